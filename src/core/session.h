@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/iftable.h"
+#include "snmp/ctarget.h"
+#include "snmp/udpaddress.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class Connection;
+
+// The values every part of the program shares about the managed device and
+// the open windows. There is one instance for the whole run, reached
+// through session(). Everything here is read and written on the GUI thread
+// only: workers write into their own Connection and the GUI thread copies
+// a connection's results here once that connection's phase has ended, so a
+// worker of an older connection can never touch what a newer one shows.
+// The values the connection timer polls are atomic all the same.
+class Session final
+{
+public:
+    // Windows (kept as QObject so that the core does not depend on widgets).
+    QPointer<QObject> mainForm;
+    QPointer<QObject> snmpOptForm;
+    QPointer<QObject> activeIfTable;
+    QPointer<QObject> ifTableForm;
+    QPointer<QObject> configFrm;
+    QPointer<QObject> activeConfigFrm;
+
+    // The managed device.
+    QString devVendor;
+    int devClass = 0;
+    int snmpVer = 0;
+    QString mgmtIp;
+    UdpAddress mgmtAddr;
+    CTarget mgmtTarget;
+    QString devSysName;
+    QString devOsType;
+    QString ifTableFile;
+    int ifCount = 0;
+    std::vector<int> ifIndexList;
+    IfTableColumns ifTable;
+    bool showNbr = false;
+    QStringList communityList;
+
+    // Connection progress.
+    std::atomic<int> snmpErr{0};
+    std::atomic<bool> ifTableFilled{false};
+    std::atomic<bool> confFetching{false};
+
+    // Neighbour discovery: the ifIndex values claimed so far.
+    std::vector<int> nbrIfIndexes;
+
+    // Interface-table search position.
+    int ifSearchRow = 0;
+    int ifSearchCol = 0;
+
+    // Telnet: the address the next terminal window connects to.
+    QString telnetIp;
+
+    // The connection whose results this session shows; none before the
+    // first connect action.
+    std::shared_ptr<Connection> connection;
+
+    // What a connect action does before it validates its input.
+    void resetForConnection();
+    // What the main window's teardown empties.
+    void teardown();
+};
+
+Session &session();
