@@ -7,7 +7,8 @@
 
 // Collects text cells and saves them as a one-sheet Excel 97-2003 (.xls)
 // workbook: BIFF8 records in an OLE2 compound document, every cell a text
-// cell. Empty texts leave their cell blank.
+// cell. Empty texts leave their cell blank (and unformatted outside the
+// formatted range).
 class WorkbookWriter final
 {
 public:
@@ -21,11 +22,20 @@ public:
     void setWrapText(bool wrap) { m_wrapText = wrap; }
     bool wrapText() const { return m_wrapText; }
 
+    // Makes the empty cells of the first rows x columns blank cells with the
+    // cells' format, so that text typed into them later wraps too. Readers
+    // that count only values do not see them.
+    void setFormattedRange(int rows, int columns);
+
     // Sets the cell at the zero-based row and column; empty text clears it.
     // Cells beyond what the format holds (65536 rows, 256 columns, 32767
     // characters a cell) make save() fail rather than lose data silently.
     void setCell(int row, int column, const QString &text);
     QString cell(int row, int column) const;
+
+    // True when the cells fit the format; else false with the reason in
+    // *error (if not null). save() checks the same first.
+    bool fits(QString *error = nullptr) const;
 
     // Writes the workbook to path, replacing any file there only once the
     // new one is complete. Returns false with the reason in *error (if not
@@ -39,4 +49,6 @@ private:
     std::map<std::pair<int, int>, QString> m_cells; // (row, column) -> text
     QString m_sheetName = QStringLiteral("Sheet1");
     bool m_wrapText = false;
+    int m_formattedRows = 0;
+    int m_formattedColumns = 0;
 };
