@@ -3,6 +3,8 @@
 #include "platform/workbook/biffrecordstream.h"
 #include "platform/workbook/biffsharedstrings.h"
 
+#include <cstring>
+
 namespace {
 
 using namespace biff;
@@ -16,6 +18,7 @@ enum RecordType : quint16 {
     RecordBoundSheet = 0x0085,
     RecordLabelSst = 0x00FD,
     RecordBlank = 0x0201,
+    RecordNumber = 0x0203,
     RecordXf = 0x00E0,
     RecordDimensions = 0x0200,
     RecordWindow2 = 0x023E,
@@ -171,7 +174,7 @@ QByteArray BiffWorkbookEncoder::encode(const QString &sheetName, const QList<Bif
     QList<quint32> stringIndexes;
     stringIndexes.reserve(cells.size());
     for (const BiffCell &cell : cells)
-        stringIndexes.append(cell.text.isEmpty() ? 0 : strings.add(cell.text));
+        stringIndexes.append(cell.text.isEmpty() || cell.number ? 0 : strings.add(cell.text));
 
     BiffRecordStream stream;
     stream.appendRecord(RecordBof, bof(BofWorkbookGlobals));
@@ -202,6 +205,16 @@ QByteArray BiffWorkbookEncoder::encode(const QString &sheetName, const QList<Bif
         putUInt16(label, cells.at(i).row);
         putUInt16(label, cells.at(i).column);
         putUInt16(label, format);
+        if (cells.at(i).number) {
+            quint64 bits = 0;
+            const double value = *cells.at(i).number;
+            static_assert(sizeof bits == sizeof value);
+            std::memcpy(&bits, &value, sizeof bits);
+            putUInt32(label, quint32(bits));
+            putUInt32(label, quint32(bits >> 32));
+            stream.appendRecord(RecordNumber, label);
+            continue;
+        }
         // An empty text is a blank cell that only carries the format.
         if (cells.at(i).text.isEmpty()) {
             stream.appendRecord(RecordBlank, label);

@@ -4,17 +4,20 @@
 #include <QList>
 #include <QString>
 
-// One text cell to encode; rows and columns are zero-based.
+#include <optional>
+
+// One cell to encode, a text or a number; rows and columns are zero-based.
 struct BiffCell final
 {
     quint16 row = 0;
     quint16 column = 0;
     QString text;
+    std::optional<double> number; // when set, the cell is this number and text is unused
 };
 
 // Encodes a one-sheet workbook as the BIFF8 record stream that an .xls file
 // keeps in its "Workbook" stream: the workbook globals (fonts, formats,
-// sheet list, shared strings) followed by the worksheet with one text cell
+// sheet list, shared strings) followed by the worksheet with one cell
 // record per cell.
 class BiffWorkbookEncoder final
 {

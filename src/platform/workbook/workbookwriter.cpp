@@ -2,36 +2,45 @@
 
 #include "platform/workbook/biffworkbookencoder.h"
 #include "platform/workbook/compounddocument.h"
+#include "platform/workbook/workbooksheet.h"
 
 #include <QSaveFile>
 
 #include <algorithm>
-
-namespace {
-
-// "C7" style name of a cell, for error messages.
-QString cellName(int row, int column)
-{
-    QString letters;
-    for (int n = column + 1; n > 0; n = (n - 1) / 26)
-        letters.prepend(QChar(u'A' + (n - 1) % 26));
-    return letters + QString::number(row + 1);
-}
-
-} // namespace
 
 void WorkbookWriter::setCell(int row, int column, const QString &text)
 {
     if (text.isEmpty())
         m_cells.erase({row, column});
     else
-        m_cells[{row, column}] = text;
+        m_cells[{row, column}] = Cell{text, std::nullopt};
+}
+
+void WorkbookWriter::setNumber(int row, int column, double value)
+{
+    m_cells[{row, column}] = Cell{WorkbookSheet::numberText(value), value};
 }
 
 QString WorkbookWriter::cell(int row, int column) const
 {
     const auto found = m_cells.find({row, column});
-    return found == m_cells.end() ? QString() : found->second;
+    return found == m_cells.end() ? QString() : found->second.text;
+}
+
+std::optional<double> WorkbookWriter::number(int row, int column) const
+{
+    const auto found = m_cells.find({row, column});
+    return found == m_cells.end() ? std::nullopt : found->second.number;
+}
+
+bool WorkbookWriter::isValidSheetName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > BiffWorkbookEncoder::MaxSheetNameLength)
+        return false;
+    for (QChar c : QStringLiteral("[]:*?/\\"))
+        if (name.contains(c))
+            return false;
+    return true;
 }
 
 void WorkbookWriter::setFormattedRange(int rows, int columns)
@@ -54,8 +63,9 @@ QString WorkbookWriter::validationError() const
         return QStringLiteral("the formatted range of %1 rows and %2 columns is larger than a sheet")
             .arg(m_formattedRows)
             .arg(m_formattedColumns);
-    for (const auto &[position, text] : m_cells) {
+    for (const auto &[position, value] : m_cells) {
         const auto [row, column] = position;
+        const QString &text = value.text;
         if (row < 0 || column < 0)
             return QStringLiteral("a cell has a negative row or column");
         if (row >= BiffWorkbookEncoder::MaxRows)
@@ -68,7 +78,7 @@ QString WorkbookWriter::validationError() const
                 .arg(BiffWorkbookEncoder::MaxColumns);
         if (text.size() > BiffWorkbookEncoder::MaxTextLength)
             return QStringLiteral("cell %1 has %2 characters, more than the %3 a cell holds")
-                .arg(cellName(row, column))
+                .arg(WorkbookSheet::cellName(row, column))
                 .arg(text.size())
                 .arg(BiffWorkbookEncoder::MaxTextLength);
     }
@@ -97,8 +107,8 @@ bool WorkbookWriter::save(const QString &path, QString *error) const
 
     // The map is ordered by row, then column: the order cell records need.
     // Blank formatted cells join in as empty texts.
-    const std::map<std::pair<int, int>, QString> *source = &m_cells;
-    std::map<std::pair<int, int>, QString> withBlanks;
+    const std::map<std::pair<int, int>, Cell> *source = &m_cells;
+    std::map<std::pair<int, int>, Cell> withBlanks;
     if (m_formattedRows > 0 && m_formattedColumns > 0) {
         withBlanks = m_cells;
         for (int r = 0; r < m_formattedRows; ++r)
@@ -108,8 +118,8 @@ bool WorkbookWriter::save(const QString &path, QString *error) const
     }
     QList<BiffCell> cells;
     cells.reserve(qsizetype(source->size()));
-    for (const auto &[position, text] : *source)
-        cells.append({quint16(position.first), quint16(position.second), text});
+    for (const auto &[position, value] : *source)
+        cells.append({quint16(position.first), quint16(position.second), value.text, value.number});
 
     const QByteArray stream = BiffWorkbookEncoder::encode(m_sheetName, cells, m_wrapText);
     QString reason;

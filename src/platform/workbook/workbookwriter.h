@@ -3,12 +3,14 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <utility>
 
-// Collects text cells and saves them as a one-sheet Excel 97-2003 (.xls)
-// workbook: BIFF8 records in an OLE2 compound document, every cell a text
-// cell. Empty texts leave their cell blank (and unformatted outside the
-// formatted range).
+// Collects text and number cells and saves them as a one-sheet Excel
+// 97-2003 (.xls) workbook: BIFF8 records in an OLE2 compound document.
+// Empty texts leave their cell blank (and unformatted outside the
+// formatted range). Cells carry no formatting of their own beyond the
+// sheet-wide "wrap text".
 class WorkbookWriter final
 {
 public:
@@ -16,6 +18,8 @@ public:
 
     void setSheetName(const QString &name) { m_sheetName = name; }
     QString sheetName() const { return m_sheetName; }
+    // Whether name can be a sheet's name: 1 to 31 characters, none of []:*?/\.
+    static bool isValidSheetName(const QString &name);
 
     // Gives every written cell the "wrap text" format, so that cells with
     // line feeds show one line per line feed.
@@ -31,7 +35,11 @@ public:
     // Cells beyond what the format holds (65536 rows, 256 columns, 32767
     // characters a cell) make save() fail rather than lose data silently.
     void setCell(int row, int column, const QString &text);
+    // Makes the cell a number cell, which spreadsheets calculate with.
+    void setNumber(int row, int column, double value);
+    // The cell's text; for a number cell its shortest decimal text.
     QString cell(int row, int column) const;
+    std::optional<double> number(int row, int column) const;
 
     // True when the cells fit the format; else false with the reason in
     // *error (if not null). save() checks the same first.
@@ -46,7 +54,13 @@ public:
 private:
     QString validationError() const;
 
-    std::map<std::pair<int, int>, QString> m_cells; // (row, column) -> text
+    struct Cell final
+    {
+        QString text;
+        std::optional<double> number;
+    };
+
+    std::map<std::pair<int, int>, Cell> m_cells; // (row, column) -> value
     QString m_sheetName = QStringLiteral("Sheet1");
     bool m_wrapText = false;
     int m_formattedRows = 0;

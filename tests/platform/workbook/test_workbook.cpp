@@ -161,7 +161,6 @@ void TestWorkbook::roundTrip()
 void TestWorkbook::stringsAcrossRecords_data()
 {
     QTest::addColumn<Table>("table");
-    QTest::addColumn<bool>("readable"); // by freexl, which reads a string over two records at most
 
     // The first SST record has 8216 bytes for strings; a leading ASCII
     // string of 8213 - n characters leaves n bytes for the next one.
@@ -169,33 +168,27 @@ void TestWorkbook::stringsAcrossRecords_data()
         return Table{{QString(8213 - left, u'a'), next, QStringLiteral("tail")}};
     };
     for (int left : {0, 1, 2, 3, 4, 5})
-        QTest::addRow("ASCII string with %d bytes left", left) << after(left, QString(40, u'b')) << true;
+        QTest::addRow("ASCII string with %d bytes left", left) << after(left, QString(40, u'b'));
     for (int left : {3, 4, 5, 6, 7, 8})
-        QTest::addRow("UTF-16 string with %d bytes left", left) << after(left, QString(40, u'Ж')) << true;
+        QTest::addRow("UTF-16 string with %d bytes left", left) << after(left, QString(40, u'Ж'));
     for (int left : {7, 9, 11})
-        QTest::addRow("surrogate pairs with %d bytes left", left)
-            << after(left, QString::fromUtf8("😀").repeated(20)) << true;
-    QTest::newRow("ASCII string over two records") << Table{{QString(16000, u'x'), "y"}} << true;
-    QTest::newRow("UTF-16 string over two records") << Table{{QString(8000, u'Ж'), "y"}} << true;
-    QTest::newRow("ASCII string over three records") << Table{{QString(20000, u'x'), "y"}} << false;
-    QTest::newRow("longest cell text") << Table{{QString(32767, u'Ж')}} << false;
+        QTest::addRow("surrogate pairs with %d bytes left", left) << after(left, QString::fromUtf8("😀").repeated(20));
+    QTest::newRow("ASCII string over two records") << Table{{QString(16000, u'x'), "y"}};
+    QTest::newRow("UTF-16 string over two records") << Table{{QString(8000, u'Ж'), "y"}};
+    QTest::newRow("ASCII string over three records") << Table{{QString(20000, u'x'), "y"}};
+    QTest::newRow("longest cell text") << Table{{QString(32767, u'Ж')}};
+    QTest::newRow("longest texts, one after the other")
+        << Table{{QString(32767, u'x'), QString(32767, u'Ж'), QString(32767, u'y')}};
 }
 
 void TestWorkbook::stringsAcrossRecords()
 {
     QFETCH(Table, table);
-    QFETCH(bool, readable);
     const QString file = path(QStringLiteral("continued.xls"));
     QString error;
     QVERIFY2(saveTable(table, file, true, &error), qPrintable(error));
     checkStructure(file, table);
     const WorkbookReadResult read = readWorkbook(file);
-    if (!readable) {
-        // xlrd reads these (see xlrdReadsOurWorkbook); freexl must fail cleanly.
-        QVERIFY2(read.error.contains(QStringLiteral("more than about 8000 characters")),
-                 qPrintable(read.error));
-        return;
-    }
     QVERIFY2(read.ok(), qPrintable(read.error));
     compareSheet(read.sheet, table);
 }
