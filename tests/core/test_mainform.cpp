@@ -1,7 +1,7 @@
 // The main window and the connection road, as a user drives them: menus
 // and their enabling, the connect dialog's messages, a connection to a
-// simulated device ending in its table window, a silent device, and the
-// single-instance refusal.
+// simulated device ending in its table window and a silent device. (The
+// single-instance refusal is in tests/platform/test_singleinstance.cpp.)
 #include "support/labdevices.h"
 
 #include "connect/tiftableform.h"
@@ -229,39 +229,6 @@ private Q_SLOTS:
         QCOMPARE(m_main->statusText(), QString("Ready"));
         QVERIFY(!m_dialog->myTimer()->isActive());
         QVERIFY(!m_main->confTimer()->isActive());
-    }
-
-    void secondCopyIsRefused()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TNM_TEST_MESSAGES", "1");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        auto launch = [&env](QProcess &p) {
-            p.setProcessEnvironment(env);
-            p.start(QStringLiteral(TNM_BIN_DIR "/tnm"));
-            return p.waitForStarted();
-        };
-        QProcess first;
-        QVERIFY(launch(first));
-        QTest::qWait(1000);
-        QCOMPARE(first.state(), QProcess::Running);
-
-        QProcess second;
-        QVERIFY(launch(second));
-        QVERIFY(second.waitForFinished(10000));
-        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 0);
-        QVERIFY(second.readAllStandardError().contains("Talvex Network Management has already run!"));
-
-        // A copy that crashed leaves no lock behind for ever.
-        first.kill();
-        first.waitForFinished();
-        QProcess third;
-        QVERIFY(launch(third));
-        QTest::qWait(1000);
-        QCOMPARE(third.state(), QProcess::Running);
-        third.kill();
-        third.waitForFinished();
     }
 };
 
