@@ -1,5 +1,7 @@
 #include "workbook/iftableworkbook.h"
 
+#include "core/session.h"
+#include "platform/workbook/workbook.h"
 #include "platform/workbook/workbooksheet.h"
 #include "platform/workbook/workbookwriter.h"
 
@@ -47,6 +49,35 @@ SheetTable catosTableFromSheet(const WorkbookSheet &sheet)
     return result;
 }
 
+QString openIntoSession(const QString &path, Session &s)
+{
+    const WorkbookReadResult read = readWorkbook(path);
+    if (!read.ok())
+        return read.error;
+    SheetTable sheet = tableFromSheet(read.sheet);
+    s.ifTableFile = path;
+    s.ifTable = std::move(sheet.table);
+    s.showNbr = showsNeighbours(sheet.columnsRead);
+    s.ifCount = sheet.rows;
+    s.devSysName = path;
+    return {};
+}
+
+WorkbookWriter rewriteOf(const WorkbookReadResult &read)
+{
+    WorkbookWriter writer;
+    if (WorkbookWriter::isValidSheetName(read.sheetName))
+        writer.setSheetName(read.sheetName);
+    for (int r = 0; r < read.sheet.rowCount(); ++r)
+        for (int c = 0; c < read.sheet.columnCount(); ++c) {
+            if (const std::optional<double> number = read.sheet.number(r, c))
+                writer.setNumber(r, c, *number, read.sheet.cell(r, c));
+            else
+                writer.setCell(r, c, read.sheet.cell(r, c));
+        }
+    return writer;
+}
+
 int countGridRows(const GridCell &cell, int maxRows)
 {
     int rows = 0;
@@ -58,8 +89,11 @@ int countGridRows(const GridCell &cell, int maxRows)
 void writeGrid(WorkbookWriter &writer, const GridCell &cell, int lastRow, int lastColumn)
 {
     for (int c = 0; c <= lastColumn; ++c)
-        for (int r = 0; r <= lastRow; ++r)
-            writer.setCell(r, c, cell(r, c));
+        for (int r = 0; r <= lastRow; ++r) {
+            const QString text = cell(r, c);
+            if (!writer.number(r, c) || writer.cell(r, c) != text)
+                writer.setCell(r, c, text);
+        }
 }
 
 QString saveAsPath(const QString &chosen)

@@ -2,10 +2,14 @@
 
 #include "core/iftable.h"
 
+#include <QString>
+
 #include <functional>
 
+class Session;
 class WorkbookSheet;
 class WorkbookWriter;
+struct WorkbookReadResult;
 
 // How an interface table and its window's grid map onto a worksheet: grid
 // cell (row, column) is sheet cell (row, column), both zero-based, so the
@@ -31,6 +35,17 @@ SheetTable tableFromSheet(const WorkbookSheet &sheet);
 // one row and one column earlier, from sheet cell (j, i).
 SheetTable catosTableFromSheet(const WorkbookSheet &sheet);
 
+// File > Open without its dialog and window: reads the workbook at path
+// and puts its table into s (table file, table, neighbour option,
+// interface count, and the path as the device name). Returns why the file
+// was refused, with s unchanged, or an empty text.
+QString openIntoSession(const QString &path, Session &s);
+
+// A writer that holds what a workbook read from a file holds: the sheet's
+// name (where our writer can give a sheet that name) and its cells,
+// numbers as numbers. Saving it over the file keeps both.
+WorkbookWriter rewriteOf(const WorkbookReadResult &read);
+
 // Whether a table read from a workbook carries neighbour columns.
 inline bool showsNeighbours(int columnsRead)
 {
@@ -48,7 +63,8 @@ int countGridRows(const GridCell &cell, int maxRows);
 constexpr int SavedLastColumn = 10;
 
 // Writes grid columns 0 to lastColumn of grid rows 0 to lastRow into the
-// sheet; an empty grid cell clears the sheet cell.
+// sheet; an empty grid cell clears the sheet cell. A number cell of the
+// writer whose text the grid shows unchanged stays a number.
 void writeGrid(WorkbookWriter &writer, const GridCell &cell, int lastRow, int lastColumn);
 
 // The path Save As writes: the chosen name with ".xls" appended, also when

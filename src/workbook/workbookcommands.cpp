@@ -57,25 +57,14 @@ void WorkbookCommands::open()
                                                    ExcelFilter);
     if (path.isEmpty())
         return;
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) {
-        Messages::show(NoSpreadsheet, Messages::Icon::None, QString(), &m_main);
+    // A file that cannot be read (missing, a folder, not allowed, damaged)
+    // leaves the table file empty, so that a later Save cannot write
+    // another table over it, and says why.
+    const QString error = IfTableWorkbook::openIntoSession(path, s);
+    if (!error.isEmpty()) {
+        showError(error, m_main);
         return;
     }
-    // A file that cannot be read leaves the table file empty: a later Save
-    // must not write another table over it.
-    const WorkbookReadResult read = readWorkbook(path);
-    if (!read.ok()) {
-        showError(read.error, m_main);
-        return;
-    }
-
-    IfTableWorkbook::SheetTable sheet = IfTableWorkbook::tableFromSheet(read.sheet);
-    s.ifTableFile = path;
-    s.ifTable = std::move(sheet.table);
-    s.showNbr = IfTableWorkbook::showsNeighbours(sheet.columnsRead);
-    s.ifCount = sheet.rows;
-    s.devSysName = path;
     TIfTableForm *form = m_main.createIfTableForm();
     s.ifTableForm = form;
     s.activeIfTable = form;
@@ -111,10 +100,9 @@ void WorkbookCommands::save()
         saveAs();
         return;
     }
-    WorkbookWriter writer;
-    for (int r = 0; r < existing.sheet.rowCount(); ++r)
-        for (int c = 0; c < existing.sheet.columnCount(); ++c)
-            writer.setCell(r, c, existing.sheet.cell(r, c));
+    // The sheet keeps its name, and its numbers stay numbers where the
+    // grid shows them unchanged.
+    WorkbookWriter writer = IfTableWorkbook::rewriteOf(existing);
     const IfTableWorkbook::GridCell grid = gridOf(table);
     const int rows = IfTableWorkbook::countGridRows(grid, table->gridRowCount());
     IfTableWorkbook::writeGrid(writer, grid, rows, IfTableWorkbook::SavedLastColumn);
@@ -149,10 +137,10 @@ void WorkbookCommands::saveAs()
         showError(error, m_main);
         return;
     }
-    // A file that cannot be created gets the answer of a missing
-    // spreadsheet application.
+    // A file that cannot be written (no such folder, no permission, a full
+    // disk) is reported with its reason.
     if (!writer.save(path, &error)) {
-        Messages::show(NoSpreadsheet, Messages::Icon::None, QString(), &m_main);
+        showError(error, m_main);
         return;
     }
     session().ifTableFile = path;

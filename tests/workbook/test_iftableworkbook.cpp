@@ -163,6 +163,24 @@ void TestIfTableWorkbook::writeGrid()
     QCOMPARE(writer.cell(3, 3), QStringLiteral("outside, kept"));
     QCOMPARE(writer.cell(0, 12), QStringLiteral("outside, kept"));
     QCOMPARE(writer.cell(0, 11), QString());
+
+    // Number cells the grid shows unchanged stay numbers; changed or
+    // cleared ones follow the grid.
+    WorkbookWriter numbers;
+    numbers.setNumber(0, 0, 1);
+    numbers.setNumber(0, 1, 45000.1234567, QStringLiteral("45000.1234606481"));
+    numbers.setNumber(0, 2, 3);
+    numbers.setNumber(0, 3, 4);
+    const auto shown = [](int, int col) {
+        return QStringList{"1", "45000.1234606481", "3 ports", ""}.value(col);
+    };
+    IfTableWorkbook::writeGrid(numbers, shown, 0, 3);
+    QCOMPARE(numbers.number(0, 0), std::optional<double>(1));
+    QCOMPARE(numbers.number(0, 1), std::optional<double>(45000.1234567));
+    QCOMPARE(numbers.number(0, 2), std::nullopt);
+    QCOMPARE(numbers.cell(0, 2), QStringLiteral("3 ports"));
+    QCOMPARE(numbers.number(0, 3), std::nullopt);
+    QCOMPARE(numbers.cell(0, 3), QString());
 }
 
 void TestIfTableWorkbook::saveAsPath_data()

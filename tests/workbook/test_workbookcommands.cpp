@@ -289,8 +289,15 @@ private Q_SLOTS:
         showDeviceTable(3, 0, false);
         choose("&File", SaveAsCaption); // no answer: cancelled
         QCOMPARE(session().ifTableFile, QString());
-        QVERIFY(!saveAs(path(QStringLiteral("no/such/folder/t"))));
-        QCOMPARE(Messages::recorded(), QStringList{NoSpreadsheet});
+        // A file that cannot be written gives its real reason, not a
+        // missing spreadsheet application.
+        const QString target = path(QStringLiteral("no/such/folder/t"));
+        QVERIFY(!saveAs(target));
+        QCOMPARE(Messages::recorded().size(), 1);
+        const QString shown = Messages::recorded().first();
+        QVERIFY2(shown.startsWith(QStringLiteral("Cannot save \"") + target + QStringLiteral(".xls\": "))
+                     && shown != NoSpreadsheet,
+                 qPrintable(shown));
         QCOMPARE(session().ifTableFile, QString());
     }
 
@@ -461,6 +468,70 @@ private Q_SLOTS:
         QCOMPARE(fileHash(file), before);
     }
 
+    // Save rewrites a workbook another program made: the sheet keeps its
+    // name and the numbers the table shows unchanged stay numbers; cell
+    // formats (here a date) are not kept.
+    void saveKeepsSheetNameAndNumbers()
+    {
+        const QString file = path(QStringLiteral("numbers.xls"));
+        QProcess python;
+        python.start(QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                      : QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, xlwt\n"
+                                     "b = xlwt.Workbook()\n"
+                                     "s = b.add_sheet('Core switch')\n"
+                                     "for c, t in enumerate(['No.', 'Port Name', 'Status', 'Description', 'Speed',"
+                                     " 'Duplex Mode', 'Ip Address', 'Vlan No.']): s.write(0, c, t)\n"
+                                     "for r in (1, 2):\n"
+                                     "    s.write(r, 0, r); s.write(r, 1, 'Gi0/%d' % r); s.write(r, 4, 1e9)\n"
+                                     "    s.write(r, 7, 10 * r)\n"
+                                     "s.write(2, 3, 45000.5, xlwt.easyxf(num_format_str='YYYY-MM-DD hh:mm'))\n"
+                                     "s.write(1, 12, 2.5)\n"
+                                     "b.save(sys.argv[1])\n"),
+                      file});
+        QVERIFY(python.waitForFinished(20000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        TIfTableForm *table = openFile(file);
+        QVERIFY(table);
+        table->model()->setGridCell(2, 7, QStringLiteral("21"));
+        choose("&File", SaveCaption);
+        QCOMPARE(Messages::recorded(), QStringList());
+
+        QByteArray output;
+        QString error;
+        QVERIFY2(runScript(QStringLiteral("dump_xlrd.py"), {file}, &output, &error), qPrintable(error));
+        const QJsonObject dump = QJsonDocument::fromJson(output).object();
+        QCOMPARE(dump.value("name").toString(), QStringLiteral("Core switch"));
+        const QJsonArray types = dump.value("types").toArray();
+        const QJsonArray cells = dump.value("cells").toArray();
+        const auto typeAt = [&](int r, int c) { return types.at(r).toArray().at(c).toInt(); };
+        const auto valueAt = [&](int r, int c) { return cells.at(r).toArray().at(c); };
+        const int text = 1;
+        const int number = 2;
+        for (int r : {1, 2}) {
+            QCOMPARE(typeAt(r, 0), number);
+            QCOMPARE(valueAt(r, 0).toDouble(), double(r));
+            QCOMPARE(typeAt(r, 1), text);
+            QCOMPARE(typeAt(r, 4), number);
+            QCOMPARE(valueAt(r, 4).toDouble(), 1e9);
+        }
+        QCOMPARE(typeAt(1, 7), number);
+        QCOMPARE(valueAt(1, 7).toDouble(), 10.0);
+        QCOMPARE(typeAt(2, 7), text); // edited, so now what the user typed
+        QCOMPARE(valueAt(2, 7).toString(), QStringLiteral("21"));
+        QCOMPARE(typeAt(2, 3), number); // was a date; the format is not kept
+        QCOMPARE(valueAt(2, 3).toDouble(), 45000.5);
+        QCOMPARE(typeAt(1, 12), number); // beyond the table
+        QCOMPARE(valueAt(1, 12).toDouble(), 2.5);
+        // And the table reads back as it was shown.
+        const WorkbookReadResult read = readWorkbook(file);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.sheetName, QStringLiteral("Core switch"));
+        QCOMPARE(read.sheet.cell(1, 4), QStringLiteral("1000000000"));
+        QCOMPARE(read.sheet.cell(2, 3), QStringLiteral("45000.5"));
+    }
+
     void openErrors_data()
     {
         QTest::addColumn<QString>("name");
@@ -470,8 +541,9 @@ private Q_SLOTS:
         QTest::newRow("not a workbook") << "text.xls" << QByteArray("Port;Status\nGi0/1;up\n") << "Cannot read";
         QTest::newRow("empty file") << "empty.xls" << QByteArray() << "Cannot read";
         QTest::newRow("truncated") << "cut.xls" << QByteArray("cut") << "Cannot read";
-        QTest::newRow("missing file") << "missing.xls" << QByteArray("-") << NoSpreadsheet;
-        QTest::newRow("a folder") << "folder.xls" << QByteArray("-") << NoSpreadsheet;
+        // Ordinary failures give their reason, not a missing spreadsheet.
+        QTest::newRow("missing file") << "missing.xls" << QByteArray("-") << "Cannot read";
+        QTest::newRow("a folder") << "folder.xls" << QByteArray("-") << "Cannot read";
     }
     void openErrors()
     {
@@ -496,6 +568,7 @@ private Q_SLOTS:
         QVERIFY(!openFile(file));
         QCOMPARE(Messages::recorded().size(), 1);
         QVERIFY2(Messages::recorded().first().startsWith(message), qPrintable(Messages::recorded().first()));
+        QVERIFY2(Messages::recorded().first().contains(file), qPrintable(Messages::recorded().first()));
         // Nothing changed, and Save cannot write the open table over the file.
         QCOMPARE(session().ifTableFile, QString());
         QCOMPARE(session().ifCount, 3);

@@ -16,9 +16,9 @@ void WorkbookWriter::setCell(int row, int column, const QString &text)
         m_cells[{row, column}] = Cell{text, std::nullopt};
 }
 
-void WorkbookWriter::setNumber(int row, int column, double value)
+void WorkbookWriter::setNumber(int row, int column, double value, const QString &text)
 {
-    m_cells[{row, column}] = Cell{WorkbookSheet::numberText(value), value};
+    m_cells[{row, column}] = Cell{text.isEmpty() ? WorkbookSheet::numberText(value) : text, value};
 }
 
 QString WorkbookWriter::cell(int row, int column) const

@@ -35,9 +35,11 @@ public:
     // Cells beyond what the format holds (65536 rows, 256 columns, 32767
     // characters a cell) make save() fail rather than lose data silently.
     void setCell(int row, int column, const QString &text);
-    // Makes the cell a number cell, which spreadsheets calculate with.
-    void setNumber(int row, int column, double value);
-    // The cell's text; for a number cell its shortest decimal text.
+    // Makes the cell a number cell, which spreadsheets calculate with;
+    // text is what cell() gives for it, by default the number's shortest
+    // decimal text.
+    void setNumber(int row, int column, double value, const QString &text = QString());
+    // The cell's text (for a number cell, see setNumber()).
     QString cell(int row, int column) const;
     std::optional<double> number(int row, int column) const;
 

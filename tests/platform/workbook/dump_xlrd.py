@@ -10,6 +10,8 @@ log = io.StringIO()
 book = xlrd.open_workbook(sys.argv[1], formatting_info=True, logfile=log)
 sheet = book.sheet_by_index(0)
 cells = [[sheet.cell_value(r, c) for c in range(sheet.ncols)] for r in range(sheet.nrows)]
+# xlrd's cell kinds: 0 empty, 1 text, 2 number, 3 date, 4 boolean, 5 error, 6 blank
+types = [[sheet.cell_type(r, c) for c in range(sheet.ncols)] for r in range(sheet.nrows)]
 wrapped = set()
 for r in range(sheet.nrows):
     for c in range(sheet.ncols):
@@ -21,6 +23,7 @@ json.dump({
     "nrows": sheet.nrows,
     "ncols": sheet.ncols,
     "cells": cells,
+    "types": types,
     "wrapped": sorted(wrapped),
     "log": log.getvalue(),
 }, sys.stdout)
