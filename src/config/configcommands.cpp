@@ -290,42 +290,35 @@ void ConfigCommands::updateEnabling()
 {
     QTextEdit *editor = activeEditor();
     const bool config = editor != nullptr;
-    auto enable = [this](const char *caption, bool on) {
-        if (QAction *a = m_main.action(QLatin1String(caption)))
-            a->setEnabled(on);
-    };
-    enable("Sa&ve Current Configuration Document As...", config);
-    enable("&Print Current Configuration Document", config);
-    enable("&Undo", config && editor->document()->isUndoAvailable());
-    enable("&Redo", config && editor->document()->isRedoAvailable());
-    enable("&Delete", config && editor->textCursor().hasSelection());
-    for (const char *caption : {"&Select All", "&Find...", "R&eplace", "Set F&onts..."})
-        enable(caption, config);
+    auto enable = [this](CommandId id, bool on) { m_main.command(id)->setEnabled(on); };
+    enable(CommandId::SaveConfigDocumentAs, config);
+    enable(CommandId::PrintConfigDocument, config);
+    enable(CommandId::Undo, config && editor->document()->isUndoAvailable());
+    enable(CommandId::Redo, config && editor->document()->isRedoAvailable());
+    enable(CommandId::Delete, config && editor->textCursor().hasSelection());
+    for (CommandId id : {CommandId::SelectAll, CommandId::Find, CommandId::Replace, CommandId::SetFonts})
+        enable(id, config);
 }
 
 void installConfigCommands(TMainForm &main)
 {
     auto *commands = new ConfigCommands(main);
-    auto bind = [&main, commands](const char *caption, void (ConfigCommands::*command)()) {
-        if (QAction *a = main.action(QLatin1String(caption)))
-            QObject::connect(a, &QAction::triggered, commands, command);
+    auto bind = [&main, commands](CommandId id, void (ConfigCommands::*command)()) {
+        main.bind(id, commands, [commands, command] { (commands->*command)(); });
     };
-    bind("Ope&n Configuration Document", &ConfigCommands::openDocument);
-    bind("Sa&ve Current Configuration Document As...", &ConfigCommands::saveAs);
-    bind("&Print Current Configuration Document", &ConfigCommands::print);
-    bind("Print Setup", &ConfigCommands::printSetup);
-    bind("&Undo", &ConfigCommands::undo);
-    bind("&Redo", &ConfigCommands::redo);
-    bind("&Delete", &ConfigCommands::deleteSelection);
-    bind("&Select All", &ConfigCommands::selectAll);
-    bind("&Find...", &ConfigCommands::find);
-    bind("R&eplace", &ConfigCommands::replace);
-    bind("Set F&onts...", &ConfigCommands::setFonts);
-    // Connected after the main window's own enabling, so these rules win.
-    for (const char *menu : {"&File", "&Edit"}) {
-        if (QMenu *m = main.menu(QLatin1String(menu)))
-            QObject::connect(m, &QMenu::aboutToShow, commands, &ConfigCommands::updateEnabling);
-    }
+    bind(CommandId::OpenConfigDocument, &ConfigCommands::openDocument);
+    bind(CommandId::SaveConfigDocumentAs, &ConfigCommands::saveAs);
+    bind(CommandId::PrintConfigDocument, &ConfigCommands::print);
+    bind(CommandId::PrintSetup, &ConfigCommands::printSetup);
+    bind(CommandId::Undo, &ConfigCommands::undo);
+    bind(CommandId::Redo, &ConfigCommands::redo);
+    bind(CommandId::Delete, &ConfigCommands::deleteSelection);
+    bind(CommandId::SelectAll, &ConfigCommands::selectAll);
+    bind(CommandId::Find, &ConfigCommands::find);
+    bind(CommandId::Replace, &ConfigCommands::replace);
+    bind(CommandId::SetFonts, &ConfigCommands::setFonts);
+    // Applied after the main window's own rules, so these win.
+    main.addMenuEnabler(commands, [commands] { commands->updateEnabling(); });
 }
 
 ConfigCommands *configCommands(const TMainForm &main)

@@ -2,11 +2,11 @@
 
 #include "config/configcommands.h"
 #include "config/tconfigfrm.h"
+#include "core/mdichild.h"
 #include "core/session.h"
 #include "core/tmainform.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QString>
 
 #include <algorithm>
@@ -15,13 +15,6 @@
 TConfigFrm *createConfigWindow(TMainForm &main)
 {
     auto *frm = new TConfigFrm;
-    QMdiSubWindow *window = main.mdiArea()->addSubWindow(frm);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    // A click on the window's frame makes it the active one too.
-    window->installEventFilter(frm);
-    const QSize area = main.mdiArea()->viewport()->size();
-    main.placeChild(window, QSize(std::max(frm->width(), area.width() * 3 / 5),
-                                  std::max(frm->height(), area.height() * 7 / 10)));
     // The menus follow the active analysis window.
     auto update = [&main] {
         main.updateMenus();
@@ -33,9 +26,10 @@ TConfigFrm *createConfigWindow(TMainForm &main)
     QObject::connect(editor, &QTextEdit::undoAvailable, &main, update);
     QObject::connect(editor, &QTextEdit::redoAvailable, &main, update);
     QObject::connect(editor, &QTextEdit::copyAvailable, &main, update);
-    session().configFrm = frm;
-    frm->show();
-    window->show();
+    const QSize area = main.mdiArea()->viewport()->size();
+    MdiChild::open(main, frm, session().configFrm,
+                   QSize(std::max(frm->width(), area.width() * 3 / 5),
+                         std::max(frm->height(), area.height() * 7 / 10)));
     return frm;
 }
 
@@ -48,7 +42,7 @@ void runAnalysisPasses(TConfigFrm &frm)
 void finishConfigWindow(TConfigFrm &frm)
 {
     frm.moveCaretToStart();
-    session().activeConfigFrm = &frm;
+    MdiChild::of(&frm)->makeActive();
     Q_EMIT frm.activated();
 }
 

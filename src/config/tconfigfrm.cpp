@@ -2,11 +2,13 @@
 
 #include "config/configanalysis.h"
 #include "config/configdocumentfile.h"
+#include "core/mdichild.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tmainform.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -19,26 +21,10 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-namespace {
-// Runs a main-window command even while its menu item is disabled (menu
-// enabling is evaluated only when a menu drops down).
-void runMainCommand(const QString &caption)
-{
-    auto *main = qobject_cast<TMainForm *>(session().mainForm.data());
-    if (!main)
-        return;
-    QAction *command = main->action(caption);
-    if (!command)
-        return;
-    const bool enabled = command->isEnabled();
-    command->setEnabled(true);
-    command->trigger();
-    command->setEnabled(enabled);
-}
-} // namespace
-
 TConfigFrm::TConfigFrm(QWidget *parent) : QWidget(parent)
 {
+    MdiChild *child = MdiChild::track(this, session().activeConfigFrm);
+    connect(child, &MdiChild::activated, this, &TConfigFrm::activated);
     setWindowTitle(QStringLiteral("Config Analysis"));
     resize(608, 471);
 
@@ -74,7 +60,11 @@ TConfigFrm::TConfigFrm(QWidget *parent) : QWidget(parent)
     m_splitter->addWidget(m_tree);
     m_splitter->addWidget(m_panel);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({121, 608 - 121});
+    // The section pane's width is meant for the classic 8-point font; it
+    // grows with the font in use so that no section name is cut.
+    const int treeWidth = std::max(121, 121 * fontMetrics().height() / 13);
+    m_splitter->setSizes({treeWidth, 608 - treeWidth});
+    m_tree->setTextElideMode(Qt::ElideNone);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
@@ -91,7 +81,7 @@ void TConfigFrm::buildPopup()
 {
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("CfPopupMenu"));
-    auto add = [this](const QString &caption, const QString &command, const QKeySequence &keys = {}) {
+    auto add = [this](const QString &caption, CommandId command, const QKeySequence &keys = {}) {
         QAction *a = m_popup->addAction(caption);
         a->setObjectName(caption);
         if (!keys.isEmpty()) {
@@ -99,20 +89,23 @@ void TConfigFrm::buildPopup()
             a->setShortcut(keys);
             a->setShortcutContext(Qt::WidgetShortcut);
         }
-        connect(a, &QAction::triggered, this, [command] { runMainCommand(command); });
+        connect(a, &QAction::triggered, this, [command] {
+            if (auto *main = qobject_cast<TMainForm *>(session().mainForm.data()))
+                main->runCommand(command);
+        });
     };
-    add(QStringLiteral("Cut"), QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X")));
-    add(QStringLiteral("Copy"), QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")));
-    add(QStringLiteral("Paste"), QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V")));
-    add(QStringLiteral("Delete"), QStringLiteral("&Delete"), QKeySequence(QStringLiteral("Ctrl+D")));
-    add(QStringLiteral("Find..."), QStringLiteral("&Find..."), QKeySequence(QStringLiteral("Ctrl+F")));
-    add(QStringLiteral("Replace"), QStringLiteral("R&eplace"), QKeySequence(QStringLiteral("Ctrl+R")));
-    add(QStringLiteral("Set Fonts..."), QStringLiteral("Set F&onts..."), QKeySequence(QStringLiteral("Ctrl+Alt+S")));
-    add(QStringLiteral("Select All"), QStringLiteral("&Select All"));
-    add(QStringLiteral("Save As..."), QStringLiteral("Sa&ve Current Configuration Document As..."));
+    add(QStringLiteral("Cut"), CommandId::Cut, QKeySequence(QStringLiteral("Ctrl+X")));
+    add(QStringLiteral("Copy"), CommandId::Copy, QKeySequence(QStringLiteral("Ctrl+C")));
+    add(QStringLiteral("Paste"), CommandId::Paste, QKeySequence(QStringLiteral("Ctrl+V")));
+    add(QStringLiteral("Delete"), CommandId::Delete, QKeySequence(QStringLiteral("Ctrl+D")));
+    add(QStringLiteral("Find..."), CommandId::Find, QKeySequence(QStringLiteral("Ctrl+F")));
+    add(QStringLiteral("Replace"), CommandId::Replace, QKeySequence(QStringLiteral("Ctrl+R")));
+    add(QStringLiteral("Set Fonts..."), CommandId::SetFonts, QKeySequence(QStringLiteral("Ctrl+Alt+S")));
+    add(QStringLiteral("Select All"), CommandId::SelectAll);
+    add(QStringLiteral("Save As..."), CommandId::SaveConfigDocumentAs);
     m_conf->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_conf, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        makeActive();
+        MdiChild::of(this)->makeActive();
         m_popup->popup(m_conf->viewport()->mapToGlobal(pos));
     });
 }
@@ -275,12 +268,6 @@ void TConfigFrm::myTreeChange(QTreeWidgetItem *current)
     session().prevCaretLine = caretLine;
 }
 
-void TConfigFrm::makeActive()
-{
-    session().activeConfigFrm = this;
-    Q_EMIT activated();
-}
-
 void TConfigFrm::showEvent(QShowEvent *event)
 {
     // The caption names the document it was opened with, not a later one.
@@ -288,28 +275,19 @@ void TConfigFrm::showEvent(QShowEvent *event)
         setWindowTitle(QStringLiteral("Config Analysis - ") + session().devSysName);
         m_captionSet = true;
     }
-    makeActive();
     QWidget::showEvent(event);
 }
 
 void TConfigFrm::closeEvent(QCloseEvent *event)
 {
     session().iosSectionLines.clear();
-    session().activeConfigFrm = nullptr;
     Q_EMIT activated();
     QWidget::closeEvent(event);
-}
-
-void TConfigFrm::mousePressEvent(QMouseEvent *event)
-{
-    makeActive();
-    QWidget::mousePressEvent(event);
 }
 
 bool TConfigFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        makeActive();
         if (watched == m_conf->viewport())
             m_conf->setFocus(Qt::MouseFocusReason);
     }

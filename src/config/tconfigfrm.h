@@ -52,12 +52,10 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void buildPopup();
     void myTreeChange(QTreeWidgetItem *current);
-    void makeActive();
     void applyColorRuns(const QList<RtfColorRun> &runs);
 
     QTreeWidget *m_tree = nullptr;

@@ -1,5 +1,6 @@
 #include "connect/connectaction.h"
 
+#include "connect/connectionnotices.h"
 #include "core/session.h"
 #include "snmp/connection.h"
 #include "snmp/snmpthread.h"
@@ -51,6 +52,8 @@ ConnectOutcome launch(const UdpAddress &address, const QStringList &communities)
     connection->mgmtAddr = address;
     connection->communityList = communities;
     connection->devVendor = s.devVendor;
+    connection->probeEnded = ProbeTerminated;
+    connection->fillerEnded = FillerTerminated;
     s.connection = connection;
     SnmpThread::start(connection);
     return ConnectOutcome::Started;

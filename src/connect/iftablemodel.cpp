@@ -119,6 +119,12 @@ QVariant IfTableModel::data(const QModelIndex &index, int role) const
         // Top-aligned, so that a cell with several lines shows its first
         // line whole while the row has its single-line height.
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignTop));
+    case Qt::ToolTipRole: {
+        // Rows start one line high: a cell of several lines (addresses,
+        // neighbours) shows all of them under the mouse.
+        const QString text = gridCell(index.row() + 1, index.column() + 1);
+        return text.contains(QLatin1Char('\n')) ? QVariant(text) : QVariant();
+    }
     default:
         return QVariant();
     }

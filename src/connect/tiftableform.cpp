@@ -3,39 +3,23 @@
 #include "connect/iftablemodel.h"
 #include "connect/iftablesearch.h"
 #include "core/messages.h"
+#include "core/mdichild.h"
 #include "core/session.h"
 #include "core/tnmicons.h"
 
 #include <QAbstractButton>
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStyleOption>
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-// True from the moment a table window closes until its subwindow is gone:
-// the MDI area then activates another subwindow by itself, and that must
-// not make the other window the active table.
-bool s_tableClosing = false;
-
-void endTableClosingLater()
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { s_tableClosing = false; },
-                              Qt::QueuedConnection);
-}
-
-} // namespace
-
 TIfTableForm::TIfTableForm(QWidget *parent)
     : QWidget(parent), m_model(new IfTableModel(this)), m_grid(new QTableView(this))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
+    MdiChild::track(this, session().activeIfTable);
     setWindowTitle(QStringLiteral("Interface Table"));
     setWindowIcon(TnmIcons::table());
     setAccessibleName(QStringLiteral("Interface Table"));
@@ -72,9 +56,6 @@ TIfTableForm::TIfTableForm(QWidget *parent)
         m_corner->installEventFilter(this);
     }
     m_grid->installEventFilter(this);
-    m_grid->viewport()->installEventFilter(this);
-    headings->viewport()->installEventFilter(this);
-    numbers->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -158,42 +139,6 @@ void TIfTableForm::fillFromSession()
         m_corner->update();
 }
 
-void TIfTableForm::makeActive()
-{
-    session().activeIfTable = this;
-}
-
-void TIfTableForm::adoptSubWindow()
-{
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!sub || sub == m_subWindow)
-        return;
-    m_subWindow = sub;
-    // Closing the window must free its frame as well, not leave it hidden.
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] {
-        if (!s_tableClosing)
-            makeActive();
-    });
-    connect(this, &QObject::destroyed, sub, &QObject::deleteLater);
-}
-
-bool TIfTableForm::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::ParentChange:
-        adoptSubWindow();
-        break;
-    case QEvent::WindowActivate:
-        if (isWindow() && !s_tableClosing)
-            makeActive();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
-}
-
 void TIfTableForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -203,35 +148,11 @@ void TIfTableForm::showEvent(QShowEvent *event)
         m_filled = true;
         fillFromSession();
     }
-    makeActive();
-}
-
-void TIfTableForm::closeEvent(QCloseEvent *event)
-{
-    QWidget::closeEvent(event);
-    session().activeIfTable = nullptr;
-    s_tableClosing = true;
-    if (m_subWindow) {
-        connect(m_subWindow, &QObject::destroyed, QCoreApplication::instance(), endTableClosingLater);
-        // Does nothing when the subwindow's own close brought us here.
-        m_subWindow->close();
-    } else {
-        endTableClosingLater();
-    }
-}
-
-void TIfTableForm::mousePressEvent(QMouseEvent *event)
-{
-    makeActive();
-    QWidget::mousePressEvent(event);
 }
 
 bool TIfTableForm::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        makeActive();
-        break;
     case QEvent::FocusIn:
     case QEvent::KeyPress:
         if (watched == m_grid && !session().ifTableFile.isEmpty())

@@ -12,10 +12,8 @@ class QTableView;
 // The interface-table window: one grid showing a copy of the session's
 // interface table as it was when the window first appeared. The grid is
 // addressed by grid coordinates (row 0 the headings, column 0 the row
-// numbers), which the view shows in its headers. The window records itself
-// as the session's active table when it appears or is clicked or activated,
-// clears that when it closes, and is deleted on close together with the MDI
-// subwindow holding it.
+// numbers), which the view shows in its headers. It is the session's active
+// table while the user works in it (see MdiChild).
 class TIfTableForm final : public QWidget
 {
     Q_OBJECT
@@ -52,21 +50,15 @@ Q_SIGNALS:
     void saveEnablingRequested();
 
 protected:
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillFromSession();
-    void makeActive();
-    void adoptSubWindow();
     void paintCorner();
 
     IfTableModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
     QPointer<QAbstractButton> m_corner;
-    QPointer<QMdiSubWindow> m_subWindow;
     bool m_filled = false;
 };

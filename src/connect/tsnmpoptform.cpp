@@ -1,7 +1,9 @@
 #include "connect/tsnmpoptform.h"
 
 #include "connect/connectaction.h"
+#include "connect/connectcommands.h"
 #include "connect/tiftableform.h"
+#include "core/emptyonfocus.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tmainform.h"
@@ -10,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,9 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -61,8 +60,8 @@ TSnmpOptForm::TSnmpOptForm(TMainForm *mainForm) : QDialog(mainForm), m_mainForm(
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    m_comIpt->installEventFilter(this);
-    m_ipIpt->installEventFilter(this);
+    emptyWhenFocusEntered(m_comIpt);
+    emptyWhenFocusEntered(m_ipIpt);
 
     auto label = [](const QString &text, QWidget *buddy) {
         auto *l = new QLabel(text);
@@ -126,14 +125,6 @@ TSnmpOptForm::TSnmpOptForm(TMainForm *mainForm) : QDialog(mainForm), m_mainForm(
     session().snmpOptForm = this;
 }
 
-bool TSnmpOptForm::eventFilter(QObject *watched, QEvent *event)
-{
-    // Both edit boxes empty themselves whenever they receive the focus.
-    if (event->type() == QEvent::FocusIn && (watched == m_comIpt || watched == m_ipIpt))
-        static_cast<QLineEdit *>(watched)->clear();
-    return QDialog::eventFilter(watched, event);
-}
-
 void TSnmpOptForm::addStrClick()
 {
     if (!m_comIpt->text().isEmpty())
@@ -142,6 +133,10 @@ void TSnmpOptForm::addStrClick()
 
 void TSnmpOptForm::optOkClick()
 {
+    // One host-name lookup at a time: Enter during a lookup is not a
+    // second Connect.
+    if (m_lookupPending)
+        return;
     ConnectRequest request;
     request.generalVendor = m_vdBox->currentIndex() == 0;
     request.versionOne = m_verBox->currentIndex() == 0;
@@ -150,11 +145,21 @@ void TSnmpOptForm::optOkClick()
     for (int i = 0; i < m_comList->count(); ++i)
         request.communities << m_comList->item(i)->text();
 
-    switch (ConnectAction::begin(request)) {
+    // The reset drops any connection still running: its progress display
+    // ends here unless the new connection takes it over.
+    const ConnectCheck check = ConnectAction::begin(request);
+    if (m_myTimer->isActive()) {
+        m_myTimer->stop();
+        m_mainForm->confTimer()->stop();
+        m_abandonedProgress = true;
+    }
+    switch (check) {
     case ConnectCheck::EmptyCommunityList:
+        endAbandonedProgress();
         Messages::show(QStringLiteral("Community string null or error!"), Messages::Icon::None, QString(), this);
         return;
     case ConnectCheck::EmptyAddress:
+        endAbandonedProgress();
         Messages::show(QStringLiteral("Ip address null or error!"), Messages::Icon::None, QString(), this);
         return;
     case ConnectCheck::Ready:
@@ -168,12 +173,16 @@ void TSnmpOptForm::optOkClick()
     // A host name is looked up on a worker so that the window stays
     // responsive; the connection goes on when the answer is back.
     m_optOk->setEnabled(false);
+    m_lookupPending = true;
+    const quint64 lookupId = ++m_lookupId;
     QPointer<TSnmpOptForm> self(this);
-    QThread *lookup = QThread::create([self, address, communities = request.communities] {
+    QThread *lookup = QThread::create([self, address, lookupId, communities = request.communities] {
         const UdpAddress parsed = ConnectAction::parseAddress(address);
-        QMetaObject::invokeMethod(qApp, [self, parsed, communities] {
-            if (!self)
+        QMetaObject::invokeMethod(qApp, [self, parsed, lookupId, communities] {
+            // A lookup the user cancelled, or one superseded, goes no further.
+            if (!self || lookupId != self->m_lookupId)
                 return;
+            self->m_lookupPending = false;
             self->m_optOk->setEnabled(true);
             self->continueConnect(parsed, communities);
         }, Qt::QueuedConnection);
@@ -185,33 +194,37 @@ void TSnmpOptForm::optOkClick()
 void TSnmpOptForm::continueConnect(const UdpAddress &address, const QStringList &communities)
 {
     if (ConnectAction::launch(address, communities) == ConnectOutcome::InvalidAddress) {
+        endAbandonedProgress();
         Messages::show(QStringLiteral("Ip Address error or invalid!"), Messages::Icon::None, QString(), this);
         return;
     }
+    m_abandonedProgress = false;
     m_myTimer->start();
     m_mainForm->confTimer()->start();
     session().configFrm = nullptr;
     close();
     QApplication::restoreOverrideCursor();
-    m_mainForm->setStatusText(QStringLiteral("Connecting"));
-
-    auto *bar = new QProgressBar(this);
-    bar->setParent(m_mainForm->statusBar());
-    const QRect panel = m_mainForm->progressPanelRect().isNull()
-        ? m_mainForm->progressPanel()->geometry()
-        : m_mainForm->progressPanelRect();
-    bar->setGeometry(panel);
-    bar->setRange(0, 400);
-    bar->setValue(0);
-    bar->setTextVisible(false);
-    bar->setAccessibleName(QStringLiteral("Connection progress"));
-    m_mainForm->setProgressBar(bar);
-    bar->show();
+    m_mainForm->beginProgress(QStringLiteral("Connecting"));
     m_mainForm->stepProgress();
+}
+
+void TSnmpOptForm::endAbandonedProgress()
+{
+    if (!m_abandonedProgress)
+        return;
+    m_abandonedProgress = false;
+    m_mainForm->endProgress(QStringLiteral("Ready"));
 }
 
 void TSnmpOptForm::optCancelClick()
 {
+    if (m_lookupPending) {
+        // The answer of the abandoned lookup is dropped when it comes.
+        ++m_lookupId;
+        m_lookupPending = false;
+        m_optOk->setEnabled(true);
+        endAbandonedProgress();
+    }
     m_comList->clear();
     m_comIpt->setText(QString::fromLatin1(CommunityHint));
     m_vdBox->setCurrentIndex(0);
@@ -224,16 +237,13 @@ void TSnmpOptForm::optCancelClick()
 void TSnmpOptForm::myTimerTimer()
 {
     Session &s = session();
-    QProgressBar *bar = m_mainForm->progressBar();
     if (s.snmpErr != 0) {
         m_myTimer->stop();
         m_mainForm->confTimer()->stop();
         Messages::show(QStringLiteral("SNMP connection error!Please check the community strings and local "
                                       "network connectivity."),
                        Messages::Icon::Warning, QStringLiteral("Talvex Network Management"), m_mainForm);
-        if (bar)
-            bar->setValue(0);
-        m_mainForm->setStatusText(QStringLiteral("Ready"));
+        m_mainForm->endProgress(QStringLiteral("Ready"));
     }
     if (!s.ifTableFilled)
         return;
@@ -243,12 +253,10 @@ void TSnmpOptForm::myTimerTimer()
     }
     m_mainForm->stepProgress();
     m_mainForm->confTimer()->start();
-    s.ifTableForm = m_mainForm->createIfTableForm();
+    openIfTableForm(*m_mainForm);
     if (s.devVendor != QLatin1String("Cisco")) {
         m_mainForm->stepProgress();
-        if (bar)
-            bar->setValue(0);
-        m_mainForm->setStatusText(QStringLiteral("Ready"));
+        m_mainForm->endProgress(QStringLiteral("Ready"));
         Snmp::socket_cleanup();
     }
     m_myTimer->stop();

@@ -34,11 +34,11 @@ public:
     void optCancelClick();
     void myTimerTimer();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void continueConnect(const class UdpAddress &address, const QStringList &communities);
+    // Ends the progress display of a connection that a rejected or
+    // cancelled Connect dropped.
+    void endAbandonedProgress();
 
     TMainForm *m_mainForm;
     QListWidget *m_comList;
@@ -52,4 +52,8 @@ private:
     QPushButton *m_optCancel;
     QCheckBox *m_nbCheck;
     QTimer *m_myTimer;
+    // The host-name lookup under way, if any; answers of other lookups are dropped.
+    quint64 m_lookupId = 0;
+    bool m_lookupPending = false;
+    bool m_abandonedProgress = false;
 };

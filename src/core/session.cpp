@@ -17,7 +17,7 @@ void Session::resetForConnection()
     ifTable.clear();
     nbrIfIndexes.clear();
     communityList.clear();
-    connection.reset();
+    connection.clear();
 }
 
 void Session::teardown()

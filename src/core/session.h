@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/currentrun.h"
 #include "core/iftable.h"
 #include "snmp/ctarget.h"
 #include "snmp/udpaddress.h"
@@ -33,6 +34,10 @@ public:
     QPointer<QObject> ifTableForm;
     QPointer<QObject> configFrm;
     QPointer<QObject> activeConfigFrm;
+    QPointer<QObject> displayTopology;
+    QPointer<QObject> activeTopology;
+    QPointer<QObject> tracingResult;
+    QPointer<QObject> activeTracingResult;
 
     // The managed device.
     QString devVendor;
@@ -88,7 +93,7 @@ public:
 
     // The connection whose results this session shows; none before the
     // first connect action.
-    std::shared_ptr<Connection> connection;
+    CurrentRun<Connection> connection;
 
     // What a connect action does before it validates its input.
     void resetForConnection();

@@ -1,11 +1,12 @@
 #include "core/tmainform.h"
 
-#include "connect/iffinddialog.h"
-#include "connect/tiftableform.h"
+#include "core/mdichild.h"
 #include "core/messages.h"
 #include "core/session.h"
-#include "snmp/connectionevents.h"
+#include "core/toolbaricons.h"
+#include "platform/desktopapps.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,16 +16,16 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-
-#include <algorithm>
 #include <QMenuBar>
-#include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 const char *const HelpFileName = "Talvex Network Management.html";
@@ -35,9 +36,9 @@ const char *const HomePage = "https://www.example.com/talvex-network-management/
 class ProgressPanel final : public QWidget
 {
 public:
-    explicit ProgressPanel(std::function<void(QRect)> drawn) : m_drawn(std::move(drawn))
+    ProgressPanel(int width, std::function<void(QRect)> drawn) : m_drawn(std::move(drawn))
     {
-        setFixedWidth(400);
+        setFixedWidth(width);
     }
 
 protected:
@@ -46,6 +47,11 @@ protected:
 private:
     std::function<void(QRect)> m_drawn;
 };
+
+std::size_t slot(CommandId id)
+{
+    return static_cast<std::size_t>(id);
+}
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
@@ -58,145 +64,124 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(m_mdi);
     m_confTimer = new QTimer(this);
     m_confTimer->setInterval(1000);
-    m_findDialog = new IfFindDialog(this);
-    connect(m_findDialog, &IfFindDialog::findNext, this, &TMainForm::findInInterfaceTable);
 
+    m_commands.resize(Commands::all().size(), nullptr);
+    m_toolButtons.resize(Commands::all().size(), nullptr);
+    m_bindings.resize(Commands::all().size());
     buildMenus();
     buildToolBar();
     buildStatusBar();
-    connect(&ConnectionEvents::instance(), &ConnectionEvents::progressStep, this,
-            &TMainForm::stepProgress);
+    bindOwnCommands();
+    // Shortcuts follow the enabling rules, so the rules are applied as soon
+    // as the window the user works in changes, not only when a menu opens.
+    connect(MdiChild::notifier(), &MdiChild::activeWindowsChanged, this, &TMainForm::updateMenus);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &TMainForm::updateMenus);
     session().mainForm = this;
 }
 
 TMainForm::~TMainForm()
 {
+    // The children closed by the base class's destructor must not reach
+    // this half-destroyed window.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    disconnect(MdiChild::notifier(), nullptr, this, nullptr);
     // Teardown: the shared arrays are emptied with the main window.
     session().teardown();
 }
 
-QAction *TMainForm::addCommand(QMenu *menu, const QString &caption, const QString &hint,
-                               const QKeySequence &shortcut)
+int TMainForm::scaled(int pixels) const
 {
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(caption);
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    action->setStatusTip(hint);
-    return action;
+    // The classic 8-point interface font is 13 pixels high at 96 dpi.
+    constexpr double ClassicFontHeight = 13.0;
+    return std::max(pixels, int(pixels * fontMetrics().height() / ClassicFontHeight + 0.5));
+}
+
+QAction *TMainForm::command(CommandId id) const
+{
+    return m_commands.at(slot(id));
+}
+
+QAction *TMainForm::toolButton(CommandId id) const
+{
+    return m_toolButtons.at(slot(id));
+}
+
+void TMainForm::bind(CommandId id, QObject *context, std::function<void()> run)
+{
+    Binding &binding = m_bindings.at(slot(id));
+    if (binding.run)
+        throw std::logic_error(std::string("command bound twice: ") + Commands::info(id).caption);
+    binding.context = context;
+    binding.run = std::move(run);
+}
+
+bool TMainForm::isBound(CommandId id) const
+{
+    const Binding &binding = m_bindings.at(slot(id));
+    return binding.run && binding.context;
+}
+
+void TMainForm::checkBindings() const
+{
+    QStringList unbound;
+    for (const CommandInfo &info : Commands::all()) {
+        if (!info.mayStayUnbound && !isBound(info.id))
+            unbound << QString::fromLatin1(info.caption);
+    }
+    if (!unbound.isEmpty())
+        throw std::logic_error("commands without an implementation: " + unbound.join(", ").toStdString());
+}
+
+void TMainForm::runCommand(CommandId id)
+{
+    // Copied: the command may close the window that bound it.
+    const Binding binding = m_bindings.at(slot(id));
+    if (binding.run && binding.context)
+        binding.run();
 }
 
 QAction *TMainForm::action(const QString &caption) const
 {
-    for (QAction *a : findChildren<QAction *>()) {
-        if (a->text() == caption && a->objectName() == caption)
-            return a;
+    for (const CommandInfo &info : Commands::all()) {
+        if (caption == QLatin1String(info.caption))
+            return command(info.id);
     }
     return nullptr;
 }
 
 QMenu *TMainForm::menu(const QString &caption) const
 {
-    for (QAction *a : menuBar()->actions()) {
-        if (a->text() == caption)
-            return a->menu();
+    for (QMenu *m : m_menus) {
+        if (m->title() == caption)
+            return m;
     }
     return nullptr;
 }
 
 void TMainForm::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    addCommand(file, "&Open Interface Table", "Open a table", QKeySequence("Ctrl+O"));
-    QAction *close = addCommand(file, "&Close Interface Table", "Close the current interface table");
-    connect(close, &QAction::triggered, this, [this] {
-        if (TIfTableForm *table = activeTable())
-            table->close();
-    });
-    addCommand(file, "&Save Current Interface Table", "Save current table", QKeySequence("Ctrl+S"));
-    addCommand(file, "Save Current Interface Table &As...", "Save current table as");
-    file->addSeparator();
-    addCommand(file, "Ope&n Configuration Document", "Open configuration document",
-               QKeySequence("Ctrl+N"));
-    addCommand(file, "Sa&ve Current Configuration Document As...",
-               "Save current configuration document as");
-    addCommand(file, "&Print Current Configuration Document", "Print configuration document",
-               QKeySequence("Ctrl+P"));
-    addCommand(file, "Print Setup", "Set up the printer");
-    file->addSeparator();
-    connect(addCommand(file, "E&xit", "Exit the program"), &QAction::triggered, this, &QWidget::close);
-    connect(file, &QMenu::aboutToShow, this, &TMainForm::updateMenus);
-
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    addCommand(edit, "&Undo", "Undo", QKeySequence("Ctrl+Z"));
-    addCommand(edit, "&Redo", "Redo", QKeySequence("Ctrl+Y"));
-    edit->addSeparator();
-    connect(addCommand(edit, "Cu&t", "Cut", QKeySequence("Ctrl+X")), &QAction::triggered, this,
-            [this] { editCommand("cut"); });
-    connect(addCommand(edit, "&Copy", "Copy", QKeySequence("Ctrl+C")), &QAction::triggered, this,
-            [this] { editCommand("copy"); });
-    connect(addCommand(edit, "&Paste", "Paste", QKeySequence("Ctrl+V")), &QAction::triggered, this,
-            [this] { editCommand("paste"); });
-    edit->addSeparator();
-    addCommand(edit, "&Delete", "Delete", QKeySequence("Ctrl+D"));
-    addCommand(edit, "&Select All", "Select all");
-    edit->addSeparator();
-    addCommand(edit, "&Find...", "Find", QKeySequence("Ctrl+F"));
-    addCommand(edit, "R&eplace", "Replace", QKeySequence("Ctrl+R"));
-    addCommand(edit, "Set F&onts...", "Set fonts", QKeySequence("Ctrl+Alt+S"));
-    edit->addSeparator();
-    connect(addCommand(edit, "Search &Interface Table", "Search a interface table", QKeySequence("Ctrl+I")),
-            &QAction::triggered, this, &TMainForm::searchInterfaceTable);
-    connect(edit, &QMenu::aboutToShow, this, &TMainForm::updateMenus);
-
-    QMenu *analysis = menuBar()->addMenu(QStringLiteral("&Analysis"));
-    connect(addCommand(analysis, "&Configuration and Interface Table Analysis",
-                       "Configuration and interface table analysis"),
-            &QAction::triggered, this, [this] {
-                if (m_connectDialog)
-                    QMetaObject::invokeMethod(m_connectDialog, "exec", Qt::QueuedConnection);
-            });
-    addCommand(analysis, "&Display Topology", "Display topology");
-    addCommand(analysis, "&Graphical Tracing", "Graphical tracing");
-    analysis->addSeparator();
-    addCommand(analysis, "Telnet to a Device", "Telnet to a device");
-    addCommand(analysis, "&Export to EXCEL", "Export to excel");
-    connect(analysis, &QMenu::aboutToShow, this, &TMainForm::updateMenus);
-
-    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
-    connect(addCommand(m_windowMenu, "&Cascade", "Cascade"), &QAction::triggered, m_mdi,
-            &QMdiArea::cascadeSubWindows);
-    connect(addCommand(m_windowMenu, "Tile &Horizontally", "Tile horizontally"), &QAction::triggered,
-            this, [this] { tile(Qt::Horizontal); });
-    connect(addCommand(m_windowMenu, "Tile &Vertically", "Tile vertically"), &QAction::triggered,
-            this, [this] { tile(Qt::Vertical); });
-    connect(addCommand(m_windowMenu, "&Minimize All", "Minimize all"), &QAction::triggered, this, [this] {
-        for (QMdiSubWindow *w : m_mdi->subWindowList())
-            w->showMinimized();
-    });
-    connect(addCommand(m_windowMenu, "&Arrange All", "Arrange all"), &QAction::triggered, m_mdi,
-            &QMdiArea::tileSubWindows);
+    for (const MenuLayout &layout : Commands::menus()) {
+        QMenu *menu = menuBar()->addMenu(QString::fromLatin1(layout.caption));
+        m_menus << menu;
+        for (const CommandSlot &item : layout.items) {
+            if (item.separator) {
+                menu->addSeparator();
+                continue;
+            }
+            const CommandInfo &info = Commands::info(item.id);
+            QAction *a = menu->addAction(QString::fromLatin1(info.caption));
+            a->setObjectName(QString::fromLatin1(info.caption));
+            if (*info.shortcut)
+                a->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut)));
+            a->setStatusTip(QString::fromLatin1(info.hint));
+            const CommandId id = item.id;
+            connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+            m_commands[slot(id)] = a;
+        }
+        connect(menu, &QMenu::aboutToShow, this, &TMainForm::updateMenus);
+    }
+    m_windowMenu = menu(QStringLiteral("&Window"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &TMainForm::fillWindowMenu);
-
-    QMenu *sample = menuBar()->addMenu(QStringLiteral("&Sample"));
-    addCommand(sample, "Cisco IOS", "Cisco IOS sample");
-    addCommand(sample, "Cisco CATOS", "Cisco CATOS sample");
-
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    connect(addCommand(help, "&Contents", "Help contents", QKeySequence("F1")), &QAction::triggered,
-            this, &TMainForm::openHelp);
-    help->addSeparator();
-    connect(addCommand(help, "&Tutorials", "Tutorials"), &QAction::triggered, this, &TMainForm::openHelp);
-    connect(addCommand(help, "&Feedback and Support", "Feedback and support"), &QAction::triggered,
-            this, &TMainForm::openHelp);
-    connect(addCommand(help, "&TNM Homepage", "TNM homepage"), &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(HomePage))); });
-    help->addSeparator();
-    connect(addCommand(help, "&About Talvex Network Management", "About Talvex Network Management"),
-            &QAction::triggered, this, [this] {
-                if (m_aboutBox)
-                    QMetaObject::invokeMethod(m_aboutBox, "exec", Qt::QueuedConnection);
-            });
 }
 
 void TMainForm::buildToolBar()
@@ -204,55 +189,58 @@ void TMainForm::buildToolBar()
     QToolBar *bar = addToolBar(QStringLiteral("Toolbar"));
     bar->setObjectName(QStringLiteral("Toolbar"));
     bar->setAccessibleName(QStringLiteral("Toolbar"));
-    // Buttons run the menu commands but keep their own enabled state: the
-    // menu rules do not touch them, and each command checks what it needs.
-    auto button = [this, bar](const QString &caption, const QString &hint, const QString &text) {
-        QAction *command = action(caption);
-        QAction *b = bar->addAction(text);
-        b->setToolTip(hint);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Buttons run the commands but keep their own enabled state: the menu
+    // rules do not touch them, and each command checks what it needs.
+    for (const CommandSlot &item : Commands::toolBar()) {
+        if (item.separator) {
+            bar->addSeparator();
+            continue;
+        }
+        const CommandInfo &info = Commands::info(item.id);
+        const QString hint = QString::fromLatin1(info.hint);
+        QAction *b = bar->addAction(ToolBarIcons::icon(item.id, style()), QString::fromLatin1(info.toolText));
+        b->setToolTip(*info.toolTip ? QString::fromLatin1(info.toolTip) : hint);
         b->setStatusTip(hint);
         b->setObjectName(QStringLiteral("button:") + hint);
-        connect(b, &QAction::triggered, this, [command] {
-            // Run the command even while its menu item is disabled.
-            const bool enabled = command->isEnabled();
-            command->setEnabled(true);
-            command->trigger();
-            command->setEnabled(enabled);
-        });
-        return b;
-    };
-    button("&Open Interface Table", "Open a table", "Open");
-    m_saveButton = button("&Save Current Interface Table", "Save current table", "Save");
-    button("Save Current Interface Table &As...", "Save current table as", "Save As");
-    bar->addSeparator();
-    button("Ope&n Configuration Document", "Open configuration document", "Open Doc");
-    button("Sa&ve Current Configuration Document As...", "Save current configuration document as", "Save Doc");
-    button("&Print Current Configuration Document", "Print configuration document", "Print");
-    bar->addSeparator();
-    button("&Configuration and Interface Table Analysis", "Configuration and interface table analysis", "Connect");
-    button("&Export to EXCEL", "Export to excel", "Excel");
-    button("&Display Topology", "Display topology", "Topology");
-    button("&Graphical Tracing", "Graphical tracing", "Trace");
-    button("Telnet to a Device", "Telnet to a device", "Telnet");
-    bar->addSeparator();
-    button("Cu&t", "Cut", "Cut");
-    button("&Copy", "Copy", "Copy");
-    button("&Paste", "Paste", "Paste");
-    button("&Find...", "Find", "Find");
-    button("R&eplace", "Replace", "Replace");
-    button("Search &Interface Table", "Search a interface table", "Search");
-    bar->addSeparator();
-    button("&Cascade", "Cascade", "Cascade");
-    button("Tile &Horizontally", "Tile horizontally", "Tile H");
-    button("Tile &Vertically", "Tile vertically", "Tile V");
+        const CommandId id = item.id;
+        connect(b, &QAction::triggered, this, [this, id] { runCommand(id); });
+        m_toolButtons[slot(id)] = b;
+    }
+}
+
+void TMainForm::bindOwnCommands()
+{
+    bind(CommandId::Exit, this, [this] { close(); });
+    bind(CommandId::Cut, this, [this] { editCommand("cut"); });
+    bind(CommandId::Copy, this, [this] { editCommand("copy"); });
+    bind(CommandId::Paste, this, [this] { editCommand("paste"); });
+    bind(CommandId::Cascade, this, [this] { cascade(); });
+    bind(CommandId::TileHorizontally, this, [this] { tile(Qt::Horizontal); });
+    bind(CommandId::TileVertically, this, [this] { tile(Qt::Vertical); });
+    bind(CommandId::MinimizeAll, this, [this] {
+        for (QMdiSubWindow *w : m_mdi->subWindowList())
+            w->showMinimized();
+    });
+    bind(CommandId::ArrangeAll, this, [this] { m_mdi->tileSubWindows(); });
+    for (CommandId help : {CommandId::HelpContents, CommandId::Tutorials, CommandId::FeedbackAndSupport})
+        bind(help, this, [this] { openHelp(); });
+    bind(CommandId::Homepage, this, [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(HomePage))); });
+    bind(CommandId::About, this, [this] {
+        if (m_aboutBox)
+            QMetaObject::invokeMethod(m_aboutBox, "exec", Qt::QueuedConnection);
+    });
 }
 
 void TMainForm::buildStatusBar()
 {
     m_statusPanel = new QLabel(this);
-    m_statusPanel->setFixedWidth(300);
+    m_statusPanel->setFixedWidth(scaled(300));
     m_statusPanel->setAccessibleName(QStringLiteral("Status"));
-    m_progressPanel = new ProgressPanel([this](QRect rect) { m_panelRect = rect; });
+    m_progressPanel = new ProgressPanel(scaled(400), [this](QRect rect) {
+        m_panelRect = rect;
+        placeProgressBar();
+    });
     m_progressPanel->setAccessibleName(QStringLiteral("Progress"));
     statusBar()->addWidget(m_statusPanel);
     statusBar()->addWidget(m_progressPanel);
@@ -264,6 +252,7 @@ void TMainForm::setStatusText(const QString &text)
 {
     m_statusText = text;
     m_statusPanel->setText(text);
+    m_statusPanel->setAccessibleDescription(text);
 }
 
 QString TMainForm::statusText() const
@@ -271,11 +260,19 @@ QString TMainForm::statusText() const
     return m_statusText;
 }
 
-void TMainForm::setProgressBar(QProgressBar *bar)
+void TMainForm::beginProgress(const QString &status)
 {
-    if (m_progressBar && m_progressBar != bar)
-        m_progressBar->hide();
-    m_progressBar = bar;
+    setStatusText(status);
+    if (!m_progressBar) {
+        m_progressBar = new QProgressBar(statusBar());
+        m_progressBar->setRange(0, 400);
+        m_progressBar->setTextVisible(false);
+        m_progressBar->setAccessibleName(QStringLiteral("Progress"));
+    }
+    m_progressBar->setValue(0);
+    placeProgressBar();
+    m_progressBar->show();
+    m_progressBar->raise();
 }
 
 void TMainForm::stepProgress()
@@ -284,13 +281,34 @@ void TMainForm::stepProgress()
         m_progressBar->setValue(std::min(m_progressBar->value() + 40, m_progressBar->maximum()));
 }
 
+void TMainForm::endProgress(const QString &status, bool hideBar)
+{
+    if (m_progressBar) {
+        m_progressBar->setValue(0);
+        if (hideBar)
+            m_progressBar->hide();
+    }
+    setStatusText(status);
+}
+
+void TMainForm::placeProgressBar()
+{
+    if (!m_progressBar)
+        return;
+    const QRect panel = m_panelRect.isNull() ? m_progressPanel->geometry() : m_panelRect;
+    if (m_progressBar->geometry() != panel)
+        m_progressBar->setGeometry(panel);
+}
+
 bool TMainForm::event(QEvent *event)
 {
     // The long hint of the item under the mouse goes to panel 0; when the
-    // mouse leaves, the panel shows the connection's state again.
+    // mouse leaves, the panel shows the state of the work again.
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
-        m_statusPanel->setText(tip.isEmpty() ? m_statusText : tip);
+        const QString shown = tip.isEmpty() ? m_statusText : tip;
+        m_statusPanel->setText(shown);
+        m_statusPanel->setAccessibleDescription(shown);
         return true;
     }
     return QMainWindow::event(event);
@@ -298,8 +316,13 @@ bool TMainForm::event(QEvent *event)
 
 void TMainForm::showEvent(QShowEvent *event)
 {
-    session().activeIfTable = nullptr;
-    session().activeConfigFrm = nullptr;
+    // Only the first showing starts without active windows; restoring the
+    // window from the task bar keeps what the user works in.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        session().activeIfTable = nullptr;
+        session().activeConfigFrm = nullptr;
+    }
     QMainWindow::showEvent(event);
 }
 
@@ -309,45 +332,35 @@ void TMainForm::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-TIfTableForm *TMainForm::activeTable() const
+void TMainForm::addMenuEnabler(QObject *context, std::function<void()> enabler)
 {
-    return qobject_cast<TIfTableForm *>(session().activeIfTable.data());
+    m_enablers.push_back({context, std::move(enabler)});
 }
 
 void TMainForm::updateMenus()
 {
     const Session &s = session();
-    const bool table = activeTable() != nullptr;
+    const bool table = s.activeIfTable != nullptr;
     const bool config = s.activeConfigFrm != nullptr;
-    action("&Close Interface Table")->setEnabled(table);
-    action("Save Current Interface Table &As...")->setEnabled(table);
-    action("&Save Current Interface Table")->setEnabled(table && !s.ifTableFile.isEmpty());
-    action("Sa&ve Current Configuration Document As...")->setEnabled(config);
-    action("&Print Current Configuration Document")->setEnabled(config);
-    // The editor commands follow the configuration window, built later.
-    action("&Undo")->setEnabled(false);
-    action("&Redo")->setEnabled(false);
-    action("&Delete")->setEnabled(false);
-    for (const char *caption : {"&Select All", "&Find...", "R&eplace", "Set F&onts..."})
-        action(caption)->setEnabled(config);
-    action("Search &Interface Table")->setEnabled(table);
-    action("&Display Topology")->setEnabled(table);
-    action("&Export to EXCEL")->setEnabled(table);
-}
-
-TIfTableForm *TMainForm::createIfTableForm()
-{
-    auto *form = new TIfTableForm;
-    // The form makes its frame delete itself on close when it is adopted.
-    QMdiSubWindow *window = m_mdi->addSubWindow(form);
-    connect(form, &TIfTableForm::saveEnablingRequested, this, [this] {
-        action("&Save Current Interface Table")->setEnabled(true);
-        m_saveButton->setEnabled(true);
-    });
-    placeChild(window, m_mdi->viewport()->size() * 0.8);
-    form->show();
-    window->show();
-    return form;
+    command(CommandId::CloseTable)->setEnabled(table);
+    command(CommandId::SaveTableAs)->setEnabled(table);
+    command(CommandId::SaveTable)->setEnabled(table && !s.ifTableFile.isEmpty());
+    command(CommandId::SaveConfigDocumentAs)->setEnabled(config);
+    command(CommandId::PrintConfigDocument)->setEnabled(config);
+    // The editor's own state refines these; the configuration area adds
+    // that rule.
+    command(CommandId::Undo)->setEnabled(false);
+    command(CommandId::Redo)->setEnabled(false);
+    command(CommandId::Delete)->setEnabled(false);
+    for (CommandId id : {CommandId::SelectAll, CommandId::Find, CommandId::Replace, CommandId::SetFonts})
+        command(id)->setEnabled(config);
+    command(CommandId::SearchTable)->setEnabled(table);
+    command(CommandId::DisplayTopology)->setEnabled(table);
+    command(CommandId::ExportExcel)->setEnabled(table);
+    for (const Enabler &enabler : m_enablers) {
+        if (enabler.context)
+            enabler.enable();
+    }
 }
 
 void TMainForm::placeChild(QMdiSubWindow *window, const QSize &preferred)
@@ -380,6 +393,35 @@ void TMainForm::fillWindowMenu()
     }
 }
 
+// Overlaps the children a step apart from the top left, each at a size
+// that keeps its contents readable (the area's own cascade shrinks them to
+// a few captions' width).
+void TMainForm::cascade()
+{
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *w : m_mdi->subWindowList()) {
+        if (!w->isMinimized())
+            windows << w;
+    }
+    if (windows.isEmpty())
+        return;
+    const QSize area = m_mdi->viewport()->size();
+    const int step = scaled(24);
+    const int n = int(windows.size());
+    QSize size(area.width() * 2 / 3, area.height() * 2 / 3);
+    size = size.expandedTo(QSize(std::min(area.width(), scaled(480)), std::min(area.height(), scaled(320))));
+    const int fit = std::max(1, std::min((area.width() - size.width()) / step,
+                                         (area.height() - size.height()) / step) + 1);
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *w = windows[i];
+        w->showNormal();
+        const int offset = step * (i % fit);
+        w->setGeometry(offset, offset, size.width(), size.height());
+        w->raise();
+    }
+    m_mdi->setActiveSubWindow(windows.last());
+}
+
 // Stacks the children top to bottom (horizontal tiles) or side by side.
 void TMainForm::tile(Qt::Orientation orientation)
 {
@@ -407,25 +449,11 @@ void TMainForm::tile(Qt::Orientation orientation)
 void TMainForm::openHelp()
 {
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(HelpFileName);
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    // The desktop's opener reports success whether or not anything can show
+    // the page, so ask first whether a viewer for HTML is registered.
+    if (!QFileInfo::exists(path) || !DesktopApps::hasDefaultApplication(QStringLiteral("text/html"))
+        || !DesktopApps::openFile(path))
         Messages::show(QStringLiteral("Help file error or not exists."), Messages::Icon::None, QString(), this);
-}
-
-void TMainForm::searchInterfaceTable()
-{
-    TIfTableForm *table = activeTable();
-    if (!table)
-        return;
-    table->startSearch();
-    m_findDialog->show();
-    m_findDialog->raise();
-    m_findDialog->activateWindow();
-}
-
-void TMainForm::findInInterfaceTable(const QString &text)
-{
-    if (TIfTableForm *table = activeTable())
-        table->findNext(text);
 }
 
 // Clipboard commands act on the focused edit control, if it has them.

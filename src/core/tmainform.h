@@ -1,24 +1,28 @@
 #pragma once
 
+#include "core/commandtable.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRect>
+
+#include <array>
+#include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QProgressBar;
 class QTimer;
-class TIfTableForm;
-class IfFindDialog;
 
 // The main frame window: an MDI area for every child window, the menus and
 // toolbar from which every command is reached, and the status bar whose
-// first panel shows the connection's state and whose second panel hosts
-// the connection's progress bar.
+// first panel shows the state of the work under way and whose second
+// panel hosts its progress bar. The areas of the program implement the
+// commands: each binds its commands by id when it is installed.
 class TMainForm final : public QMainWindow
 {
     Q_OBJECT
@@ -29,6 +33,27 @@ public:
 
     QMdiArea *mdiArea() const { return m_mdi; }
 
+    // Commands. A command runs what was bound to it; binding one twice is
+    // a programming error. checkBindings() throws std::logic_error naming
+    // every command that is still unbound and may not be.
+    QAction *command(CommandId id) const;
+    QAction *toolButton(CommandId id) const;
+    void bind(CommandId id, QObject *context, std::function<void()> run);
+    bool isBound(CommandId id) const;
+    void checkBindings() const;
+    // Runs a command even while its menu item is disabled (the toolbar and
+    // context menus do; each command checks what it needs itself).
+    void runCommand(CommandId id);
+    // Lookups by caption, for tests and diagnostics.
+    QAction *action(const QString &caption) const;
+    QMenu *menu(const QString &caption) const;
+
+    // Applies the enabling rules of the menus: the main window's own, then
+    // those the areas added. Runs when a menu drops down and whenever the
+    // active child window of a kind changes, so shortcuts follow too.
+    void updateMenus();
+    void addMenuEnabler(QObject *context, std::function<void()> enabler);
+
     // Status panel 0.
     void setStatusText(const QString &text);
     QString statusText() const;
@@ -36,29 +61,27 @@ public:
     QRect progressPanelRect() const { return m_panelRect; }
     QWidget *progressPanel() const { return m_progressPanel; }
 
-    // The progress bar of the current connection (owned by the dialog that
-    // made it); none at start.
-    void setProgressBar(QProgressBar *bar);
-    QProgressBar *progressBar() const { return m_progressBar; }
+    // The progress display of the work under way (a connection, an upload,
+    // a trace): status text and a bar from 0 to 400 laid over panel 1.
+    void beginProgress(const QString &status);
     void stepProgress();
+    // Ends it: the bar goes to 0 (and is hidden if asked), panel 0 shows status.
+    void endProgress(const QString &status, bool hideBar = false);
+    // The bar; none before the first progress display.
+    QProgressBar *progressBar() const { return m_progressBar; }
 
     QTimer *confTimer() const { return m_confTimer; }
 
-    // Creates an interface-table window from the session as a child.
-    TIfTableForm *createIfTableForm();
     // Sizes a new child window to preferred (shrunk to fit the MDI area) and
     // places it a step down and right of the previous one, always wholly
     // inside the area, so that no new window opens half out of sight.
     void placeChild(QMdiSubWindow *window, const QSize &preferred);
 
-    QAction *action(const QString &caption) const;
-    QMenu *menu(const QString &caption) const;
-    // Applies the enabling rules of the File, Edit and Analysis menus.
-    void updateMenus();
-
-    // The dialog shown by "&Configuration and Interface Table Analysis".
-    void setConnectDialog(QWidget *dialog) { m_connectDialog = dialog; }
     void setAboutBox(QWidget *about) { m_aboutBox = about; }
+
+    // A pixel size meant for the classic 8-point interface font, scaled to
+    // the font this window actually uses.
+    int scaled(int pixels) const;
 
 protected:
     bool event(QEvent *event) override;
@@ -66,18 +89,27 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    struct Binding
+    {
+        QPointer<QObject> context;
+        std::function<void()> run;
+    };
+    struct Enabler
+    {
+        QPointer<QObject> context;
+        std::function<void()> enable;
+    };
+
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
-    QAction *addCommand(QMenu *menu, const QString &caption, const QString &hint,
-                        const QKeySequence &shortcut = {});
+    void bindOwnCommands();
     void fillWindowMenu();
+    void cascade();
     void tile(Qt::Orientation orientation);
     void openHelp();
-    void searchInterfaceTable();
-    void findInInterfaceTable(const QString &text);
     void editCommand(const char *slot);
-    TIfTableForm *activeTable() const;
+    void placeProgressBar();
 
     QMdiArea *m_mdi = nullptr;
     QLabel *m_statusPanel = nullptr;
@@ -86,11 +118,14 @@ private:
     QString m_statusText;
     QPointer<QProgressBar> m_progressBar;
     QTimer *m_confTimer = nullptr;
-    IfFindDialog *m_findDialog = nullptr;
-    QPointer<QWidget> m_connectDialog;
     QPointer<QWidget> m_aboutBox;
     QMenu *m_windowMenu = nullptr;
+    QList<QMenu *> m_menus;
     QList<QAction *> m_windowListActions;
-    QAction *m_saveButton = nullptr;
+    std::vector<QAction *> m_commands;
+    std::vector<QAction *> m_toolButtons;
+    std::vector<Binding> m_bindings;
+    std::vector<Enabler> m_enablers;
     int m_placedChildren = 0;
+    bool m_shownOnce = false;
 };

@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +21,12 @@
 class Connection final
 {
 public:
+    // What the connection's owner runs on the GUI thread when the probe,
+    // and each column filler, has ended. Set before the probe starts.
+    using Notice = std::function<void(const std::shared_ptr<Connection> &)>;
+    Notice probeEnded;
+    Notice fillerEnded;
+
     // Inputs, set before the probe starts.
     int snmpVer = 1;
     UdpAddress mgmtAddr;

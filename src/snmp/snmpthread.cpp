@@ -2,7 +2,6 @@
 
 #include "snmp/columnfillers.h"
 #include "snmp/connection.h"
-#include "snmp/connectionnotices.h"
 #include "snmp/deviceoids.h"
 #include "snmp/devicerules.h"
 #include "snmp/snmpwalk.h"
@@ -13,7 +12,11 @@ SnmpThread *SnmpThread::start(std::shared_ptr<Connection> connection)
 {
     auto *probe = new SnmpThread(connection);
     QObject::connect(probe, &QThread::finished, QCoreApplication::instance(),
-                     [connection] { ProbeTerminated(connection); }, Qt::QueuedConnection);
+                     [connection] {
+                         if (connection->probeEnded)
+                             connection->probeEnded(connection);
+                     },
+                     Qt::QueuedConnection);
     QObject::connect(probe, &QThread::finished, probe, &QObject::deleteLater);
     probe->QThread::start();
     return probe;
@@ -158,7 +161,11 @@ void SnmpThread::startFillers()
         filler->moveToThread(gui);
         std::shared_ptr<Connection> connection = m_connection;
         QObject::connect(filler, &QThread::finished, QCoreApplication::instance(),
-                         [connection] { FillerTerminated(connection); }, Qt::QueuedConnection);
+                         [connection] {
+                             if (connection->fillerEnded)
+                                 connection->fillerEnded(connection);
+                         },
+                         Qt::QueuedConnection);
         QObject::connect(filler, &QThread::finished, filler, &QObject::deleteLater);
         filler->start();
     }

@@ -11,8 +11,6 @@ list(APPEND TNM_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/deviceoids.h
     ${CMAKE_CURRENT_LIST_DIR}/devicerules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connection.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/connectionevents.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/connectionnotices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snmpthread.cpp
     ${CMAKE_CURRENT_LIST_DIR}/columnfillthread.cpp
     ${CMAKE_CURRENT_LIST_DIR}/columnfillers.cpp

@@ -1,5 +1,6 @@
 #include "telnet/telnetcommands.h"
 
+#include "core/mdichild.h"
 #include "core/session.h"
 #include "core/tmainform.h"
 #include "telnet/ttelnetdevform.h"
@@ -14,23 +15,17 @@ void installTelnetCommands(TMainForm &main)
     auto *dialog = new TTelnetDevForm(&main);
     QObject::connect(dialog, &TTelnetDevForm::openRequested, &main, [&main] { openTelnetWindow(main); });
     // Modal, but without a nested event loop: the command returns at once.
-    QObject::connect(main.action(QStringLiteral("Telnet to a Device")), &QAction::triggered, dialog,
-                     [dialog] {
-                         dialog->setWindowModality(Qt::ApplicationModal);
-                         dialog->show();
-                         dialog->activateWindow();
-                     });
+    main.bind(CommandId::Telnet, dialog, [dialog] {
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        dialog->activateWindow();
+    });
 }
 
 TTelnetForm *openTelnetWindow(TMainForm &main)
 {
     auto *form = new TTelnetForm;
-    QMdiSubWindow *window = main.mdiArea()->addSubWindow(form);
-    main.placeChild(window, window->sizeHint());
-    session().telnetForm = form;
-    session().activeTelForm = form;
     // Showing the window starts its connection.
-    form->show();
-    window->show();
+    MdiChild::open(main, form, session().telnetForm, QSize());
     return form;
 }

@@ -1,10 +1,10 @@
 #include "telnet/ttelnetdevform.h"
 
+#include "core/emptyonfocus.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "telnet/telnetaddress.h"
 
-#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHostInfo>
@@ -31,6 +31,7 @@ TTelnetDevForm::TTelnetDevForm(QWidget *parent)
     m_telnetIpIpt->setObjectName(QStringLiteral("TelnetIpIpt"));
     m_telnetIpIpt->setAccessibleName(label->text());
     m_telnetIpIpt->installEventFilter(this);
+    emptyWhenFocusEntered(m_telnetIpIpt);
     m_telnetOk->setObjectName(QStringLiteral("TelnetOk"));
     m_telnetCancel->setObjectName(QStringLiteral("TelnetCancel"));
     // Enter in the field is handled below; the buttons must not take it.
@@ -79,13 +80,7 @@ void TTelnetDevForm::showEvent(QShowEvent *event)
 bool TTelnetDevForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_telnetIpIpt) {
-        if (event->type() == QEvent::FocusIn) {
-            // Moving into the field starts a fresh address; coming back to
-            // the dialog (after an error box, say) keeps the text to mend.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                m_telnetIpIpt->clear();
-        } else if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 if (!m_telnetIpIpt->text().isEmpty())

@@ -1,6 +1,7 @@
 #include "workbook/samplecommands.h"
 
 #include "config/configwindows.h"
+#include "connect/connectcommands.h"
 #include "connect/tiftableform.h"
 #include "core/messages.h"
 #include "core/session.h"
@@ -82,9 +83,7 @@ void SampleCommands::openSample(Sample sample)
         s.showNbr = true;
         if (sample == Sample::Catos)
             s.devClass = DeviceClass::Router;
-        TIfTableForm *form = m_main.createIfTableForm();
-        s.ifTableForm = form;
-        s.activeIfTable = form;
+        openIfTableForm(m_main);
 
         const QString configurationPath = samplePath(files.configuration);
         s.devSysName = configurationPath;
@@ -111,8 +110,7 @@ void SampleCommands::openSample(Sample sample)
 void installSampleCommands(TMainForm &main)
 {
     auto *commands = new SampleCommands(main);
-    QObject::connect(main.action(QStringLiteral("Cisco IOS")), &QAction::triggered, commands,
-                     [commands] { commands->openSample(SampleCommands::Sample::Ios); });
-    QObject::connect(main.action(QStringLiteral("Cisco CATOS")), &QAction::triggered, commands,
-                     [commands] { commands->openSample(SampleCommands::Sample::Catos); });
+    main.bind(CommandId::SampleIos, commands, [commands] { commands->openSample(SampleCommands::Sample::Ios); });
+    main.bind(CommandId::SampleCatos, commands,
+              [commands] { commands->openSample(SampleCommands::Sample::Catos); });
 }

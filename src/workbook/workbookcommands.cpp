@@ -1,5 +1,6 @@
 #include "workbook/workbookcommands.h"
 
+#include "connect/connectcommands.h"
 #include "connect/tiftableform.h"
 #include "core/messages.h"
 #include "core/session.h"
@@ -65,9 +66,7 @@ void WorkbookCommands::open()
         showError(error, m_main);
         return;
     }
-    TIfTableForm *form = m_main.createIfTableForm();
-    s.ifTableForm = form;
-    s.activeIfTable = form;
+    TIfTableForm *form = openIfTableForm(m_main);
     m_fileTable = form;
 }
 
@@ -191,30 +190,24 @@ void WorkbookCommands::exportTable()
 void WorkbookCommands::updateFileMenu()
 {
     const bool table = activeTable() != nullptr;
-    m_main.action(QStringLiteral("&Close Interface Table"))->setEnabled(table);
-    m_main.action(QStringLiteral("Save Current Interface Table &As..."))->setEnabled(table);
-    m_main.action(QStringLiteral("&Save Current Interface Table"))
-        ->setEnabled(table && !session().ifTableFile.isEmpty());
+    m_main.command(CommandId::CloseTable)->setEnabled(table);
+    m_main.command(CommandId::SaveTableAs)->setEnabled(table);
+    m_main.command(CommandId::SaveTable)->setEnabled(table && !session().ifTableFile.isEmpty());
 }
 
 void WorkbookCommands::disableSave()
 {
-    m_main.action(QStringLiteral("&Save Current Interface Table"))->setEnabled(false);
-    if (auto *button = m_main.findChild<QAction *>(QStringLiteral("button:Save current table")))
+    m_main.command(CommandId::SaveTable)->setEnabled(false);
+    if (QAction *button = m_main.toolButton(CommandId::SaveTable))
         button->setEnabled(false);
 }
 
 void installWorkbookCommands(TMainForm &main)
 {
     auto *commands = new WorkbookCommands(main);
-    QObject::connect(main.action(QStringLiteral("&Open Interface Table")), &QAction::triggered,
-                     commands, &WorkbookCommands::open);
-    QObject::connect(main.action(QStringLiteral("&Save Current Interface Table")), &QAction::triggered,
-                     commands, &WorkbookCommands::save);
-    QObject::connect(main.action(QStringLiteral("Save Current Interface Table &As...")),
-                     &QAction::triggered, commands, &WorkbookCommands::saveAs);
-    QObject::connect(main.action(QStringLiteral("&Export to EXCEL")), &QAction::triggered, commands,
-                     &WorkbookCommands::exportTable);
-    QObject::connect(main.menu(QStringLiteral("&File")), &QMenu::aboutToShow, commands,
-                     &WorkbookCommands::updateFileMenu);
+    main.bind(CommandId::OpenTable, commands, [commands] { commands->open(); });
+    main.bind(CommandId::SaveTable, commands, [commands] { commands->save(); });
+    main.bind(CommandId::SaveTableAs, commands, [commands] { commands->saveAs(); });
+    main.bind(CommandId::ExportExcel, commands, [commands] { commands->exportTable(); });
+    main.addMenuEnabler(commands, [commands] { commands->updateFileMenu(); });
 }

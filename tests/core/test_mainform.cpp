@@ -4,13 +4,16 @@
 // single-instance refusal is in tests/platform/test_singleinstance.cpp.)
 #include "support/labdevices.h"
 
+#include "connect/connectcommands.h"
 #include "connect/tiftableform.h"
 #include "connect/tsnmpoptform.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tmainform.h"
+#include "connect/connectionevents.h"
 #include "snmp/ctarget.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -21,6 +24,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -48,7 +52,7 @@ private Q_SLOTS:
         Messages::startRecording();
         m_main = new TMainForm;
         m_dialog = new TSnmpOptForm(m_main);
-        m_main->setConnectDialog(m_dialog);
+        installConnectCommands(*m_main, *m_dialog);
         m_main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_main));
     }
@@ -99,7 +103,7 @@ private Q_SLOTS:
             QVERIFY2(!m_main->action(caption)->isEnabled(), caption);
         session().ifTable = emptyIfTable(0);
         session().ifCount = 0;
-        TIfTableForm *table = m_main->createIfTableForm();
+        TIfTableForm *table = openIfTableForm(*m_main);
         QVERIFY(session().activeIfTable == table);
         m_main->updateMenus();
         for (const char *caption : {"&Close Interface Table", "Save Current Interface Table &As...",
@@ -111,6 +115,148 @@ private Q_SLOTS:
         QTRY_VERIFY(!session().activeIfTable);
         m_main->updateMenus();
         QVERIFY(!m_main->action("&Display Topology")->isEnabled());
+    }
+
+    void menusHoldNoStraySeparators()
+    {
+        // File: "Print Setup" is followed by "E&xit"; Edit: "&Paste" by "&Delete".
+        auto follows = [this](const char *menu, const char *before, const char *after) {
+            const QList<QAction *> items = m_main->menu(menu)->actions();
+            for (int i = 0; i + 1 < items.size(); ++i) {
+                if (items[i]->text() == QLatin1String(before))
+                    return items[i + 1]->text() == QLatin1String(after);
+            }
+            return false;
+        };
+        QVERIFY(follows("&File", "Print Setup", "E&xit"));
+        QVERIFY(follows("&Edit", "&Paste", "&Delete"));
+    }
+
+    void toolBarTipsAreTheShortHints_data()
+    {
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("open") << "Open a table" << "Open";
+        QTest::newRow("save") << "Save current table" << "Save";
+        QTest::newRow("save as") << "Save current table as" << "Save current table as";
+        QTest::newRow("connect") << "Configuration and interface table analysis"
+                                 << "Configuration and interface table analysis";
+    }
+    void toolBarTipsAreTheShortHints()
+    {
+        QFETCH(QString, hint);
+        QFETCH(QString, tip);
+        auto *button = m_main->findChild<QAction *>("button:" + hint);
+        QVERIFY(button);
+        QCOMPARE(button->toolTip(), tip);
+        QCOMPARE(button->statusTip(), hint);
+        QVERIFY(!button->icon().isNull());
+    }
+
+    void statusTextIsReadable()
+    {
+        auto *panel = m_main->findChild<QLabel *>();
+        QVERIFY(panel);
+        m_main->setStatusText("Connecting");
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(panel);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QString("Status"));
+        QCOMPARE(accessible->text(QAccessible::Description), QString("Connecting"));
+        m_main->setStatusText("Ready for connection");
+    }
+
+    void searchShortcutFollowsTheActiveTable()
+    {
+        // A menu opened while no table is active disables the command; the
+        // shortcut must work again as soon as a table is active.
+        for (QMdiSubWindow *w : m_main->mdiArea()->subWindowList())
+            w->close();
+        QTRY_VERIFY(!session().activeIfTable);
+        m_main->updateMenus();
+        QVERIFY(!m_main->action("Search &Interface Table")->isEnabled());
+        session().ifTable = emptyIfTable(0);
+        session().ifCount = 0;
+        TIfTableForm *table = openIfTableForm(*m_main);
+        QVERIFY(session().activeIfTable == table);
+        QVERIFY(m_main->action("Search &Interface Table")->isEnabled());
+        QVERIFY(m_main->action("&Close Interface Table")->isEnabled());
+        table->close();
+        QTRY_VERIFY(!session().activeIfTable);
+        QVERIFY(!m_main->action("Search &Interface Table")->isEnabled());
+    }
+
+    void restoringTheMainWindowKeepsTheActiveTable()
+    {
+        session().ifTable = emptyIfTable(0);
+        session().ifCount = 0;
+        TIfTableForm *table = openIfTableForm(*m_main);
+        QVERIFY(session().activeIfTable == table);
+        m_main->showMinimized();
+        m_main->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        QVERIFY(session().activeIfTable == table);
+        table->close();
+        QTRY_VERIFY(!session().activeIfTable);
+    }
+
+    void focusFromReactivationKeepsTheTypedText()
+    {
+        // After a message box closes, the dialog gets the focus back: the
+        // address typed stays. Moving into the box by Tab or click empties it.
+        m_dialog->ipIpt()->setText("10.1.1.1");
+        QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(m_dialog->ipIpt(), &back);
+        QCOMPARE(m_dialog->ipIpt()->text(), QString("10.1.1.1"));
+        QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(m_dialog->ipIpt(), &tab);
+        QCOMPARE(m_dialog->ipIpt()->text(), QString());
+        m_dialog->comIpt()->setText("public");
+        QFocusEvent click(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(m_dialog->comIpt(), &click);
+        QCOMPARE(m_dialog->comIpt()->text(), QString());
+    }
+
+    void rejectedConnectEndsTheRunningOne()
+    {
+        // The reset of a rejected Connect drops the connection under way:
+        // its progress display must end, not stay on "Connecting".
+        fillDialog({"public"}, Lab::Big);
+        m_dialog->optOkClick();
+        QCOMPARE(m_main->statusText(), QString("Connecting"));
+        fillDialog({}, Lab::Big);
+        m_dialog->optOkClick();
+        QCOMPARE(Messages::recorded(), QStringList{"Community string null or error!"});
+        QCOMPARE(m_main->statusText(), QString("Ready"));
+        QCOMPARE(m_main->progressBar()->value(), 0);
+        QVERIFY(!m_dialog->myTimer()->isActive());
+    }
+
+    void cancelAbandonsTheHostNameLookup()
+    {
+        // "localhost" is looked up off the GUI thread; Cancel before the
+        // answer means no connection at all.
+        QSignalSpy ended(&ConnectionEvents::instance(), &ConnectionEvents::probeEnded);
+        fillDialog({"public"}, "localhost");
+        m_dialog->optOkClick();
+        m_dialog->optCancelClick();
+        QTest::qWait(300);
+        QVERIFY(!session().connection);
+        QVERIFY(!m_dialog->myTimer()->isActive());
+        QCOMPARE(ended.count(), 0);
+    }
+
+    void enterDuringALookupIsNotASecondConnect()
+    {
+        QSignalSpy ended(&ConnectionEvents::instance(), &ConnectionEvents::probeEnded);
+        fillDialog({"public"}, "localhost");
+        m_dialog->optOkClick();
+        m_dialog->optOkClick();
+        // Nothing answers on 127.0.0.1:161: the probe ends in an error.
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Messages::recorded().size(), 1, 10000);
+        QTest::qWait(300);
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(Messages::recorded().size(), 1);
     }
 
     void dialogValidation_data()

@@ -7,8 +7,8 @@
 #include "connect/connectaction.h"
 #include "core/session.h"
 #include "snmp/connection.h"
-#include "snmp/connectionevents.h"
-#include "snmp/connectionnotices.h"
+#include "connect/connectionevents.h"
+#include "connect/connectionnotices.h"
 #include "snmp/snmpstatus.h"
 
 #include <QJsonArray>

@@ -5,7 +5,9 @@
 #include "platform/workbook/workbooktables.h"
 
 #include "connect/iftablemodel.h"
+#include "connect/connectcommands.h"
 #include "connect/tiftableform.h"
+#include "connect/tsnmpoptform.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tmainform.h"
@@ -94,7 +96,7 @@ class TestWorkbookCommands final : public QObject
         s.devClass = devClass;
         s.showNbr = showNbr;
         s.devSysName = QStringLiteral("device");
-        return m_main->createIfTableForm();
+        return openIfTableForm(*m_main);
     }
     // Runs Open with the dialog answering file; the new window or none.
     TIfTableForm *openFile(const QString &file)
@@ -136,6 +138,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         m_main = new TMainForm;
+        // The table commands (Close among them) come with the connect area.
+        installConnectCommands(*m_main, *new TSnmpOptForm(m_main));
         installWorkbookCommands(*m_main);
         m_main->resize(1200, 800);
         m_main->show();

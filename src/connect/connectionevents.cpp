@@ -1,4 +1,4 @@
-#include "snmp/connectionevents.h"
+#include "connect/connectionevents.h"
 
 #include <QCoreApplication>
 

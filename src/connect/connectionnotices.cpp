@@ -1,13 +1,13 @@
-#include "snmp/connectionnotices.h"
+#include "connect/connectionnotices.h"
 
 #include "core/session.h"
 #include "snmp/connection.h"
-#include "snmp/connectionevents.h"
+#include "connect/connectionevents.h"
 #include "snmp/snmpstatus.h"
 
 static bool isCurrent(const std::shared_ptr<Connection> &connection)
 {
-    return session().connection == connection;
+    return session().connection.isCurrent(connection);
 }
 
 static void publishDeviceValues(const Connection &c)
