@@ -5,6 +5,7 @@
 #include "snmp/connectionevents.h"
 #include "snmp/ctarget.h"
 #include "snmp/snmpengine.h"
+#include "workbook/iftableworkbook.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,7 +19,10 @@ static const char usage[] =
     "usage: tnm-table [-v1|-v2c] -c COMMUNITY [-c COMMUNITY ...] ADDRESS\n"
     "Reads the interface table of the device at ADDRESS over SNMP (v1 by default),\n"
     "trying the communities in order, and prints it as JSON on standard output.\n"
-    "Exit code 0 when the device answered, 1 when it did not, 2 for bad usage.\n";
+    "Exit code 0 when the device answered, 1 when it did not, 2 for bad usage.\n"
+    "   or: tnm-table --workbook FILE\n"
+    "Reads an interface-table workbook as File > Open does and prints its table the\n"
+    "same way, with \"error\" giving why the file was refused (exit code 1).\n";
 
 static QJsonObject tableJson(qint64 elapsedMs)
 {
@@ -43,6 +47,22 @@ static QJsonObject tableJson(qint64 elapsedMs)
     };
 }
 
+// --workbook: the table of a workbook file through File > Open's own path;
+// its rows have no interface index.
+static int printWorkbookTable(const QString &path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Session &s = session();
+    const QString error = IfTableWorkbook::openIntoSession(path, s);
+    s.ifIndexList.assign(size_t(s.ifCount), 0);
+    QJsonObject json = tableJson(clock.elapsed());
+    json.insert(QStringLiteral("error"), error);
+    std::fputs(QJsonDocument(json).toJson(QJsonDocument::Compact).constData(), stdout);
+    std::fputs("\n", stdout);
+    return error.isEmpty() ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -60,6 +80,8 @@ int main(int argc, char **argv)
         } else if (arg == QLatin1String("--timeout") && i + 1 < args.size()) {
             // Hundredths of a second per try; for tests only.
             CTarget::setDefaultTimeout(args[++i].toULong());
+        } else if (arg == QLatin1String("--workbook") && i + 1 < args.size() && args.size() == 2) {
+            return printWorkbookTable(args[++i]);
         } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             std::fputs(usage, stdout);
             return 0;

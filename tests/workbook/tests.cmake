@@ -1,4 +1,9 @@
 tnm_add_test(test_iftableworkbook SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_iftableworkbook.cpp)
+tnm_add_test(test_tnmtableworkbook
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/test_tnmtableworkbook.cpp
+        ${CMAKE_SOURCE_DIR}/tests/platform/workbook/biffbuilder.cpp)
+add_dependencies(test_tnmtableworkbook tnm-table)
 tnm_add_test(test_workbookcommands GUI TIMEOUT 120
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/test_workbookcommands.cpp

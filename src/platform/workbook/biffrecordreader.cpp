@@ -2,7 +2,7 @@
 
 #include <QtEndian>
 
-bool BiffRecordReader::next(BiffRecord *record)
+bool BiffRecordReader::next(Record *record)
 {
     if (m_damaged || m_pos < 0 || m_pos + 4 > m_stream.size())
         return false;
@@ -22,7 +22,7 @@ bool BiffRecordReader::next(BiffRecord *record)
 std::vector<QByteArrayView> BiffRecordReader::takeContinues()
 {
     std::vector<QByteArrayView> continues;
-    BiffRecord record;
+    Record record;
     for (;;) {
         const qsizetype at = m_pos;
         if (!next(&record))

@@ -82,7 +82,7 @@ bool BiffWorkbookReader::fail(const QString &why)
 bool BiffWorkbookReader::readGlobals(qsizetype *sheetOffset)
 {
     BiffRecordReader records(m_stream);
-    BiffRecord record;
+    BiffRecordReader::Record record;
     if (!records.next(&record))
         return fail(QStringLiteral("the workbook is damaged: its workbook stream is empty"));
     BiffFieldReader bof(record.data);
@@ -156,7 +156,7 @@ bool BiffWorkbookReader::readGlobals(qsizetype *sheetOffset)
     return true;
 }
 
-bool BiffWorkbookReader::readSharedStrings(const BiffRecord &record, BiffRecordReader &records)
+bool BiffWorkbookReader::readSharedStrings(const BiffRecordReader::Record &record, BiffRecordReader &records)
 {
     if (m_sharedStrings > 0)
         return fail(QStringLiteral("the workbook is damaged: it has two shared-string tables"));
@@ -184,7 +184,7 @@ bool BiffWorkbookReader::readSharedStrings(const BiffRecord &record, BiffRecordR
 bool BiffWorkbookReader::readSheet(qsizetype offset)
 {
     BiffRecordReader records(m_stream, offset);
-    BiffRecord record;
+    BiffRecordReader::Record record;
     const QString misplaced = QStringLiteral("the workbook is damaged: its first worksheet is not where the sheet list says");
     if (offset < 0 || offset >= m_stream.size() || !records.next(&record) || record.type != RecordBof)
         return fail(misplaced);
@@ -211,7 +211,7 @@ bool BiffWorkbookReader::readSheet(qsizetype offset)
                     : QStringLiteral("the workbook is damaged: its first worksheet has no end"));
 }
 
-bool BiffWorkbookReader::readCell(const BiffRecord &record, BiffRecordReader &records)
+bool BiffWorkbookReader::readCell(const BiffRecordReader::Record &record, BiffRecordReader &records)
 {
     switch (record.type) {
     case RecordLabelSst:
@@ -312,7 +312,7 @@ bool BiffWorkbookReader::readCell(const BiffRecord &record, BiffRecordReader &re
     }
 }
 
-bool BiffWorkbookReader::readMulRk(const BiffRecord &record)
+bool BiffWorkbookReader::readMulRk(const BiffRecordReader::Record &record)
 {
     // Row, first column, six bytes (format, number) a cell, last column.
     BiffFieldReader fields(record.data);
@@ -334,7 +334,7 @@ bool BiffWorkbookReader::readMulRk(const BiffRecord &record)
     return true;
 }
 
-bool BiffWorkbookReader::readFormula(const BiffRecord &record)
+bool BiffWorkbookReader::readFormula(const BiffRecordReader::Record &record)
 {
     // Row, column, format, then the last result: a number, or a marker
     // 0xFFFF in its top bytes with the kind of result in its first byte.

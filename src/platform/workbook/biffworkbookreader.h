@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/workbook/biffnumberformats.h"
+#include "platform/workbook/biffrecordreader.h"
 #include "platform/workbook/workbooksheet.h"
 
 #include <QByteArrayView>
 #include <QString>
 
-class BiffRecordReader;
-struct BiffRecord;
 
 // What the workbook stream of an .xls file holds for us: its first
 // worksheet and a little about the rest.
@@ -35,11 +34,11 @@ private:
     explicit BiffWorkbookReader(QByteArrayView stream) : m_stream(stream) {}
 
     bool readGlobals(qsizetype *sheetOffset);
-    bool readSharedStrings(const BiffRecord &record, BiffRecordReader &records);
+    bool readSharedStrings(const BiffRecordReader::Record &record, BiffRecordReader &records);
     bool readSheet(qsizetype offset);
-    bool readCell(const BiffRecord &record, BiffRecordReader &records);
-    bool readMulRk(const BiffRecord &record);
-    bool readFormula(const BiffRecord &record);
+    bool readCell(const BiffRecordReader::Record &record, BiffRecordReader &records);
+    bool readMulRk(const BiffRecordReader::Record &record);
+    bool readFormula(const BiffRecordReader::Record &record);
     bool fail(const QString &why);
 
     QByteArrayView m_stream;

@@ -44,8 +44,8 @@ private:
 
     qsizetype sectorOffset(quint32 sector) const { return (qsizetype(sector) + 1) * m_sectorSize; }
     bool loadFat();
-    // The sectors of the chain from start, at most limit of them (stopping
-    // there without error); false on a bad link or a chain that loops.
+    // The sectors of the chain from start: up to its end (limit -1), or at
+    // most limit of them; false on a bad link or a chain that loops.
     bool chain(quint32 start, qsizetype limit, std::vector<quint32> *sectors, const char *what);
     // Copies the sectors into *out, the last one cut at the file's end;
     // false if a sector lies wholly past it.
@@ -87,7 +87,7 @@ bool Document::load()
         return false;
 
     std::vector<quint32> sectors;
-    if (!chain(u32(0x30), m_sectors, &sectors, "directory") || !gather(sectors, &m_directory, "directory"))
+    if (!chain(u32(0x30), -1, &sectors, "directory") || !gather(sectors, &m_directory, "directory"))
         return false;
     m_directory.truncate(m_directory.size() - m_directory.size() % EntrySize);
     if (entryCount() == 0 || quint8(entryAt(0)[0x42]) != RootEntry)
@@ -136,7 +136,7 @@ bool Document::chain(quint32 start, qsizetype limit, std::vector<quint32> *secto
 {
     sectors->clear();
     quint32 sector = start;
-    while (sector != EndOfChain && qsizetype(sectors->size()) < limit) {
+    while (sector != EndOfChain && (limit < 0 || qsizetype(sectors->size()) < limit)) {
         if (sector >= FirstMarker)
             return fail(QStringLiteral("the sector chain of the %1 is broken").arg(QLatin1String(what)));
         if (sector >= m_sectors || sector >= m_fat.size())
@@ -225,7 +225,7 @@ bool Document::loadMiniStream()
     m_miniStream.truncate(qsizetype(size));
 
     QByteArray miniFat;
-    if (!chain(u32(0x3C), m_sectors, &sectors, "mini FAT") || !gather(sectors, &miniFat, "mini FAT"))
+    if (!chain(u32(0x3C), -1, &sectors, "mini FAT") || !gather(sectors, &miniFat, "mini FAT"))
         return false;
     m_miniFat.resize(size_t(miniFat.size() / 4));
     for (size_t i = 0; i < m_miniFat.size(); ++i)

@@ -1,6 +1,7 @@
 #include "platform/workbook/compounddocument.h"
 #include "platform/workbook/workbook.h"
 
+#include "biffbuilder.h"
 #include "biffrecordscan.h"
 #include "workbooktables.h"
 
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void fitsChecksWithoutWriting();
     void formattedBlankCells_data();
     void formattedBlankCells();
+    void cellKinds_data();
+    void cellKinds();
 };
 
 void TestWorkbook::initTestCase()
@@ -604,6 +607,104 @@ void TestWorkbook::formattedBlankCells()
     for (int r = 0; r < cells.size(); ++r)
         for (int c = 0; c < cells.at(r).toArray().size(); ++c)
             QCOMPARE(cells.at(r).toArray().at(c).toString(), cellAt(table, r, c));
+}
+
+namespace {
+
+// A workbook with every kind of cell record a sheet may hold, written
+// record by record; cell (r, c) of the sheet is described in the test rows.
+QByteArray allCellKinds(bool dates1904, bool small)
+{
+    using namespace BiffBuilder;
+    QByteArray globals;
+    if (dates1904)
+        globals += record(0x0022, u16(1));
+    const QString custom = QStringLiteral("dd/mm/yyyy hh:mm");
+    globals += record(0x041E, u16(164) + unicodeString(custom));
+    // XFs 0-15 general, 16 a built-in date, 17 the custom date-time, 18 a
+    // custom format of digits only.
+    for (int i = 0; i < 16; ++i)
+        globals += record(0x00E0, u16(0) + u16(0) + QByteArray(16, '\0'));
+    globals += record(0x00E0, u16(0) + u16(14) + QByteArray(16, '\0'));
+    globals += record(0x00E0, u16(0) + u16(164) + QByteArray(16, '\0'));
+    globals += record(0x041E, u16(165) + unicodeString(QStringLiteral("0.00")));
+    globals += record(0x00E0, u16(0) + u16(165) + QByteArray(16, '\0'));
+    globals += sst({"shared", "", "second"});
+
+    const auto cell = [](quint16 row, quint16 column, quint16 xf) { return u16(row) + u16(column) + u16(xf); };
+    const auto formula = [&](quint16 row, quint16 column, const QByteArray &result, quint16 xf = 15) {
+        return record(0x0006, cell(row, column, xf) + result + u16(0) + u32(0) + u16(3) + QByteArray("\x1E\x01\x00", 3));
+    };
+    const auto special = [](quint8 kind, quint8 value) {
+        return QByteArray(1, char(kind)) + char(0) + char(value) + QByteArray(3, '\0') + u16(0xFFFF);
+    };
+    QByteArray sheet = dimensions(0, 9, 0, 9);
+    sheet += labelSst(0, 0, 0) + labelSst(0, 1, 1) + labelSst(0, 2, 2);
+    sheet += label(1, 0, QStringLiteral("Коммутатор"));
+    sheet += record(0x00D6, cell(1, 1, 15) + unicodeString(QStringLiteral("rich")) + u16(1) + u32(0));
+    sheet += record(0x0201, cell(1, 2, 15)); // BLANK
+    sheet += record(0x00BE, u16(1) + u16(3) + u16(15) + u16(15) + u16(4)); // MULBLANK
+    sheet += rk(2, 0, (1234u << 2) | 0x02);                         // integer
+    sheet += rk(2, 1, (quint32(-1234) << 2) | 0x03);                // integer / 100
+    sheet += rk(2, 2, 0x3FF00000);                                  // 1.0 as the top of a double
+    sheet += rk(2, 3, 0x405EE000 | 0x01);                           // 123.5 / 100
+    sheet += record(0x00BD, u16(3) + u16(1) + u16(15) + u32((7u << 2) | 2) + u16(15) + u32((8u << 2) | 2) + u16(2));
+    sheet += number(4, 0, 45000.5, 16) + number(4, 1, 45000.123456789, 17) + number(4, 2, 0.123456789, 18);
+    sheet += number(4, 3, 1e300, 17);
+    sheet += boolErr(5, 0, 1, false) + boolErr(5, 1, 0, false) + boolErr(5, 2, 0x07, true) + boolErr(5, 3, 0x99, true);
+    sheet += formula(6, 0, f64(2.5)) + formula(6, 1, special(1, 1)) + formula(6, 2, special(2, 0x2A));
+    sheet += formula(6, 3, special(3, 0));
+    // A text result in a STRING record, its characters running on into a
+    // CONTINUE record that starts with its own option byte.
+    sheet += formula(7, 0, special(0, 0)) + record(0x04BC, QByteArray(8, '\0'))
+             + record(0x0207, u16(6) + char(0) + QByteArray("for")) + record(0x003C, char(1) + u16('m') + u16('u') + u16('l'));
+    // Cells an embedded chart holds are not the sheet's.
+    sheet += bof(0x0020) + labelSst(8, 8, 0) + eof();
+    // Records out of order, and a cell given twice: the last one counts.
+    sheet += labelSst(8, 1, 2) + labelSst(8, 0, 0) + labelSst(8, 1, 0);
+    QByteArray second = labelSst(20, 20, 0);
+    return BiffBuilder::file(BiffBuilder::stream(globals, {sheet, second}), small);
+}
+
+} // namespace
+
+void TestWorkbook::cellKinds_data()
+{
+    QTest::addColumn<bool>("dates1904");
+    QTest::addColumn<bool>("small");
+    QTest::newRow("1900 dates") << false << false;
+    QTest::newRow("1904 dates, stream in the mini stream") << true << true;
+}
+
+void TestWorkbook::cellKinds()
+{
+    QFETCH(bool, dates1904);
+    QFETCH(bool, small);
+    const WorkbookReadResult read = readWorkbookData(allCellKinds(dates1904, small), QStringLiteral("kinds.xls"));
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.sheetCount, 2);
+    QCOMPARE(read.sheetName, QStringLiteral("Sheet1"));
+    QCOMPARE(read.dates1904, dates1904);
+    const QList<QStringList> expected{
+        {"shared", "", "second", ""},
+        {"Коммутатор", "rich", "", ""},
+        {"1234", "-12.34", "1", "1.235"},
+        {"", "7", "8", ""},
+        // Dates and times to the second, as they are shown; other numbers whole.
+        {"45000.5", "45000.1234606481", "0.123456789", "1e+300"},
+        {"TRUE", "FALSE", "#DIV/0!", "#ERROR!"},
+        {"2.5", "TRUE", "#N/A", ""},
+        {"formul", "", "", ""},
+        {"shared", "shared", "", ""},
+    };
+    QCOMPARE(read.sheet.rowCount(), 9);
+    QCOMPARE(read.sheet.columnCount(), 4);
+    for (int r = 0; r < expected.size(); ++r)
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(read.sheet.cell(r, c), expected[r][c]);
+    QCOMPARE(read.sheet.number(4, 1), std::optional<double>(45000.123456789));
+    QCOMPARE(read.sheet.number(0, 0), std::nullopt);
+    QCOMPARE(read.sheet.number(5, 0), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestWorkbook)
