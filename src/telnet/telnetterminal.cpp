@@ -65,6 +65,14 @@ void TelnetTerminal::typeKey(QChar key)
     applyKey(key);
 }
 
+void TelnetTerminal::endPause()
+{
+    if (!m_holding)
+        return;
+    m_holdTimer->stop();
+    endHold();
+}
+
 void TelnetTerminal::applyKey(QChar key)
 {
     switch (key.unicode()) {

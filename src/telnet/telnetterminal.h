@@ -52,6 +52,9 @@ public:
 
     // One typed character: Enter (13), Backspace (8) or any other.
     void typeKey(QChar key);
+    // Ends a pause under way now, as if its time had run out: the keys
+    // queued during it go on, up to the next Enter and its pause.
+    void endPause();
 
     QByteArray lineBuf() const { return m_lineBuf; }
     bool isHolding() const { return m_holding; }

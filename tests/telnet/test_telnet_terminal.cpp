@@ -15,6 +15,9 @@ namespace {
 // A raw peer on a free port: the terminal connects with "address:port".
 const QHostAddress kPeerAddress{QStringLiteral("127.0.0.49")};
 
+// Sent by the client itself after the bytes a test checks; no key sends it.
+const char kMarker[] = "\x01";
+
 struct PeerSession {
     RawPeer peer{kPeerAddress};
     TelnetTerminal terminal;
@@ -42,6 +45,13 @@ struct PeerSession {
     {
         for (QChar key : keys)
             terminal.typeKey(key);
+    }
+
+    // All the terminal has put on the wire so far.
+    QByteArray sentSoFar()
+    {
+        terminal.client()->sendChar(kMarker[0]);
+        return peer.waitForMarker(kMarker).value_or("(marker lost)");
     }
 };
 
@@ -140,10 +150,7 @@ void TestTelnetTerminal::keyRules()
     PeerSession session;
     QVERIFY(session.open());
     session.type(keys);
-    if (!wire.isEmpty())
-        QVERIFY(session.peer.waitForBytes(wire.size()));
-    QTest::qWait(50);
-    QCOMPARE(session.peer.received(), wire);
+    QCOMPARE(session.sentSoFar(), wire);
     QCOMPARE(session.terminal.lineBuf(), lineBuf);
     QCOMPARE(session.echo, echo);
 }
@@ -153,30 +160,32 @@ void TestTelnetTerminal::nothingLeavesBeforeEnter()
     PeerSession session;
     QVERIFY(session.open());
     session.type(QStringLiteral("abc"));
-    QTest::qWait(100);
-    QCOMPARE(session.peer.received(), QByteArray());
+    QCOMPARE(session.sentSoFar(), QByteArray());
     session.type(QStringLiteral("\r"));
-    QVERIFY(session.peer.waitForBytes(5));
-    QCOMPARE(session.peer.received(), QByteArray("abc\r\n"));
+    QCOMPARE(session.sentSoFar(), QByteArray("abc\r\n"));
 }
 
 void TestTelnetTerminal::pauseQueuesKeysInOrder()
 {
     PeerSession session;
-    session.terminal.setLineHold(std::chrono::milliseconds(300));
+    // Long enough that no pause runs out while the test looks at it.
+    session.terminal.setLineHold(std::chrono::minutes(1));
     QVERIFY(session.open());
     session.type(QStringLiteral("one\rtwo\r three\r"));
     QVERIFY(session.terminal.isHolding());
     QCOMPARE(session.terminal.queuedKeys(), 11);
     QCOMPARE(session.echo, QStringLiteral("one\n"));
-    QTest::qWait(150);
-    QCOMPARE(session.peer.received(), QByteArray("one\r\n"));
+    QCOMPARE(session.sentSoFar(), QByteArray("one\r\n"));
 
-    // Each pause ends with the queued keys up to the next Enter.
-    QVERIFY(QTest::qWaitFor([&] { return session.peer.received() == "one\r\ntwo\r\n"; }, 2000));
+    // Each pause ends with the queued keys up to the next Enter, whether it
+    // is ended early or runs out.
+    session.terminal.setLineHold(std::chrono::milliseconds(20));
+    session.terminal.endPause();
     QCOMPARE(session.echo, QStringLiteral("one\ntwo\n"));
     QVERIFY(session.terminal.isHolding());
-    QVERIFY(QTest::qWaitFor([&] { return session.peer.received() == "one\r\ntwo\r\n three\r\n"; }, 2000));
+    QCOMPARE(session.terminal.queuedKeys(), 7);
+    QCOMPARE(session.sentSoFar(), QByteArray("one\r\ntwo\r\n"));
+    QTRY_COMPARE(session.peer.received(), QByteArray("one\r\ntwo\r\n three\r\n"));
     QCOMPARE(session.echo, QStringLiteral("one\ntwo\n three\n"));
     QCOMPARE(session.terminal.queuedKeys(), 0);
 }
@@ -184,7 +193,7 @@ void TestTelnetTerminal::pauseQueuesKeysInOrder()
 void TestTelnetTerminal::outputArrivesDuringPause()
 {
     PeerSession session;
-    session.terminal.setLineHold(std::chrono::seconds(5));
+    session.terminal.setLineHold(std::chrono::minutes(1));
     QVERIFY(session.open());
     session.type(QStringLiteral("show\r"));
     QVERIFY(session.peer.waitForBytes(6));

@@ -37,6 +37,9 @@ const QString kSwitch6 = QStringLiteral("127.0.0.46"); // LAB-SW6 behind telnetd
 const QString kRawPeer = QStringLiteral("127.0.0.47"); // RawPeer on port 23
 const QString kClosed = QStringLiteral("127.0.0.48");  // nothing listens on 23
 
+// Sent by the client itself after the bytes a test checks; no key sends it.
+const char kMarker[] = "\x01";
+
 QString boxText(const TTelnetForm *form)
 {
     return form->telnetTxt()->toPlainText();
@@ -59,6 +62,25 @@ void typeKeys(TTelnetForm *form, const QString &keys)
         else
             QTest::keyClicks(box, QString(key));
     }
+}
+
+// All the window's terminal has put on the wire so far, once the pause
+// after the last line and the keys queued during it are done.
+QByteArray sentSoFar(TTelnetForm *form, RawPeer &peer)
+{
+    TelnetTerminal *terminal = form->terminal();
+    if (!QTest::qWaitFor([&] { return !terminal->isHolding() && terminal->queuedKeys() == 0; }, 5000))
+        return "(still pausing)";
+    terminal->client()->sendChar(kMarker[0]);
+    return peer.waitForMarker(kMarker).value_or("(marker lost)");
+}
+
+// Lets what is already queued run: a message box, a deferred delete.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -164,7 +186,7 @@ void TestTelnetWindow::cleanup()
 {
     m_dialog->telnetCancelClick();
     m_main->mdiArea()->closeAllSubWindows();
-    QTest::qWait(20);
+    QTRY_VERIFY(m_main->findChildren<TTelnetForm *>().isEmpty());
 }
 
 void TestTelnetWindow::cleanupTestCase()
@@ -230,8 +252,10 @@ void TestTelnetWindow::dialogAddresses()
         QCOMPARE(form->windowTitle(), QStringLiteral("Telnet to ") + text);
         QCOMPARE(session().activeTelForm.data(), form);
         QCOMPARE(session().telnetIp, text);
+        // The attempt is over: nothing is left that could speak up later.
+        QTRY_COMPARE(form->terminal()->client()->state(), TelnetClient::State::Unconnected);
     }
-    QTest::qWait(50);
+    settle();
     QCOMPARE(Messages::recorded(), messages);
 }
 
@@ -352,10 +376,7 @@ void TestTelnetWindow::keysOnTheWire()
     peer.send(prompt.toLatin1());
     QVERIFY(waitForText(form, prompt));
     typeKeys(form, keys);
-    if (!wire.isEmpty())
-        QVERIFY(peer.waitForBytes(wire.size()));
-    QTest::qWait(50);
-    QCOMPARE(peer.received(), wire);
+    QCOMPARE(sentSoFar(form, peer), wire);
     QCOMPARE(boxText(form), prompt + shown);
     QCOMPARE(form->telnetTxt()->textCursor().position(), boxText(form).size());
 }
@@ -368,11 +389,9 @@ void TestTelnetWindow::lineLeavesOnlyAtEnter()
     QVERIFY(peer.waitForPeer());
     QTRY_COMPARE(form->terminal()->client()->state(), TelnetClient::State::Connected);
     typeKeys(form, QStringLiteral("abc"));
-    QTest::qWait(100);
-    QCOMPARE(peer.received(), QByteArray());
+    QCOMPARE(sentSoFar(form, peer), QByteArray());
     typeKeys(form, QStringLiteral("\r"));
-    QVERIFY(peer.waitForBytes(5));
-    QCOMPARE(peer.received(), QByteArray("abc\r\n"));
+    QCOMPARE(sentSoFar(form, peer), QByteArray("abc\r\n"));
 }
 
 void TestTelnetWindow::pasteIsTypedKeyByKey()
@@ -384,9 +403,7 @@ void TestTelnetWindow::pasteIsTypedKeyByKey()
     QTRY_COMPARE(form->terminal()->client()->state(), TelnetClient::State::Connected);
     QApplication::clipboard()->setText(QStringLiteral("show ver\r\nterm len 0\nhalf"));
     QTest::keyClick(form->telnetTxt(), Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(peer.waitForBytes(22));
-    QTest::qWait(50);
-    QCOMPARE(peer.received(), QByteArray("show ver\r\nterm len 0\r\n"));
+    QCOMPARE(sentSoFar(form, peer), QByteArray("show ver\r\nterm len 0\r\n"));
     QCOMPARE(form->terminal()->lineBuf(), QByteArray("half"));
     QCOMPARE(boxText(form), QStringLiteral("show ver\nterm len 0\nhalf"));
 }
@@ -396,7 +413,8 @@ void TestTelnetWindow::pauseKeepsWindowLive()
     REQUIRE_ROOT();
     RawPeer peer{QHostAddress(kRawPeer), TelnetClient::DefaultPort};
     TTelnetForm *form = openThroughDialog(kRawPeer);
-    form->terminal()->setLineHold(std::chrono::milliseconds(600));
+    // Long enough that the pause cannot run out while the test looks at it.
+    form->terminal()->setLineHold(std::chrono::minutes(1));
     QVERIFY(peer.waitForPeer());
     QTRY_COMPARE(form->terminal()->client()->state(), TelnetClient::State::Connected);
 
@@ -405,11 +423,12 @@ void TestTelnetWindow::pauseKeepsWindowLive()
     QVERIFY(peer.waitForBytes(3));
     // During the pause the device's answer shows, the keys wait.
     peer.send("out\r\n");
-    QVERIFY(waitForText(form, QStringLiteral("out\n"), 400));
+    QVERIFY(waitForText(form, QStringLiteral("out\n")));
     QVERIFY(form->terminal()->isHolding());
     QCOMPARE(peer.received(), QByteArray("a\r\n"));
     QCOMPARE(boxText(form), QStringLiteral("a\nout\n"));
 
+    form->terminal()->endPause();
     QVERIFY(peer.waitForBytes(6, 3000));
     QCOMPARE(peer.received(), QByteArray("a\r\nb\r\n"));
     QCOMPARE(boxText(form), QStringLiteral("a\nout\nb\n"));
@@ -489,7 +508,7 @@ void TestTelnetWindow::deviceClosingKeepsWindow()
     typeKeys(form, QStringLiteral("exit\r"));
     QVERIFY(waitForText(form, QStringLiteral("Goodbye\n")));
     QTRY_COMPARE(form->terminal()->client()->state(), TelnetClient::State::Unconnected);
-    QTest::qWait(50);
+    settle();
     QVERIFY(form->isVisible());
     QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
     QVERIFY(boxText(form).startsWith(QStringLiteral("\nLAB-SW5 lab switch")));
@@ -545,7 +564,7 @@ void TestTelnetWindow::screenshot()
     typeKeys(form, QStringLiteral("show version\r"));
     QVERIFY(waitForText(form, QStringLiteral("uptime is 1 day\nLAB-SW5>")));
     typeKeys(form, QStringLiteral("show ter"));
-    QTest::qWait(50);
+    QTRY_VERIFY(boxText(form).endsWith(QStringLiteral("LAB-SW5>show ter")));
     const QString folder = QStringLiteral(TNM_BIN_DIR "/../screenshots");
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(m_main->grab().save(folder + QStringLiteral("/telnet-window.png")));

@@ -52,6 +52,15 @@ bool RawPeer::waitForEof(int timeoutMs)
     return QTest::qWaitFor([this] { return m_eof; }, timeoutMs);
 }
 
+std::optional<QByteArray> RawPeer::waitForMarker(QByteArrayView marker, int timeoutMs)
+{
+    if (!QTest::qWaitFor([&] { return m_received.contains(marker); }, timeoutMs))
+        return std::nullopt;
+    const qsizetype at = m_received.indexOf(marker);
+    m_received.remove(at, marker.size());
+    return m_received.left(at);
+}
+
 QByteArray RawPeer::take()
 {
     return std::exchange(m_received, {});

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHostAddress>
 #include <QTcpServer>
+
+#include <optional>
 
 class QTcpSocket;
 
@@ -28,6 +31,11 @@ public:
     bool waitForBytes(qsizetype count, int timeoutMs = 5000);
     // Waits until the client has closed its side.
     bool waitForEof(int timeoutMs = 5000);
+    // Waits for bytes the test had the client send after everything it
+    // checks (TCP keeps them in order), takes them out of what was received
+    // and returns what came before them: all the client had sent until
+    // then, without waiting for time to pass. Nothing if they never came.
+    std::optional<QByteArray> waitForMarker(QByteArrayView marker, int timeoutMs = 5000);
 
     // Everything received so far; take() also forgets it.
     QByteArray received() const { return m_received; }

@@ -46,6 +46,19 @@ QByteArray raw(const char (&text)[N])
 #define TN_NAWS "\x1f"
 #define TN_LINEMODE "\x22"
 #define TN_NEW_ENVIRON "\x27"
+#define TN_CHARSET "\x2a"
+
+// Sent by the client after the bytes a test checks; no test row sends it.
+const char kMarker[] = "\x01";
+
+// Lets what is already queued run, deferred deletes included: a signal
+// still on its way is delivered by then.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
 
 // A client connected to a RawPeer, negotiation not yet started.
 struct RawSession {
@@ -274,11 +287,11 @@ void TestTelnetClient::negotiationAnswers()
     RawSession session;
     QVERIFY(session.peer.isListening());
     QVERIFY(session.open());
-    session.peer.send(serverSends);
-    QVERIFY(session.peer.waitForBytes(clientAnswers.size()));
-    // Give a surplus answer time to arrive: it would be a fault too.
-    QTest::qWait(50);
-    QCOMPARE(session.peer.received(), clientAnswers);
+    // The refusal of an option no row uses comes after every answer to the
+    // row's bytes, a surplus one included (that would be a fault too).
+    const QByteArray probeAnswer = raw(TN_IAC TN_WONT TN_CHARSET);
+    session.peer.send(serverSends + raw(TN_IAC TN_DO TN_CHARSET));
+    QCOMPARE(session.peer.waitForMarker(probeAnswer).value_or("(no answer to the probe)"), clientAnswers);
 }
 
 void TestTelnetClient::outgoingBytes_data()
@@ -307,9 +320,8 @@ void TestTelnetClient::outgoingBytes()
         session.client.sendChar(c);
     if (lineEnd)
         session.client.sendLineEnd();
-    QVERIFY(session.peer.waitForBytes(wire.size()));
-    QTest::qWait(50);
-    QCOMPARE(session.peer.received(), wire);
+    session.client.sendChar(kMarker[0]);
+    QCOMPARE(session.peer.waitForMarker(kMarker).value_or("(marker lost)"), wire);
 }
 
 void TestTelnetClient::incomingData_data()
@@ -337,13 +349,18 @@ void TestTelnetClient::incomingData()
     QFETCH(QByteArray, delivered);
     RawSession session;
     QByteArray output;
-    connect(&session.client, &TelnetClient::dataReceived, this,
-            [&output](const QByteArray &data) { output += data; });
+    int reads = 0;
+    connect(&session.client, &TelnetClient::dataReceived, this, [&](const QByteArray &data) {
+        output += data;
+        ++reads;
+    });
     QVERIFY(session.open());
     for (const QByteArray &chunk : std::as_const(chunks)) {
+        // The client reads each chunk on its own: the next goes once it has
+        // handed on this one (every chunk here carries some text).
+        const int before = reads;
         session.peer.send(chunk);
-        // Let the client read each chunk on its own.
-        QTest::qWait(30);
+        QTRY_VERIFY(reads > before);
     }
     QTRY_COMPARE(output, delivered);
 }
@@ -395,7 +412,7 @@ void TestTelnetClient::closingSendsQueuedBytesThenEof()
     QCOMPARE(peer.received(), raw("y\r\n"));
     if (!destroy) {
         // Closing on request is no news to report.
-        QTest::qWait(50);
+        settle();
         QCOMPARE(disconnected.count(), 0);
         QCOMPARE(errors.count(), 0);
     }
@@ -448,7 +465,9 @@ void TestTelnetClient::connectFailures()
     QTRY_COMPARE(errors.count(), 1);
     QCOMPARE(errors.first().first().toString(), message);
     QCOMPARE(client.state(), TelnetClient::State::Unconnected);
-    QTest::qWait(50);
+    // The socket is gone once deferred deletes have run: nothing more can come.
+    settle();
+    QVERIFY(client.findChildren<QTcpSocket *>().isEmpty());
     QCOMPARE(errors.count(), 1);
     QCOMPARE(connected.count(), 0);
     QCOMPARE(disconnected.count(), 0);
