@@ -19,10 +19,19 @@ TelnetTerminal::TelnetTerminal(QObject *parent)
 {
     m_holdTimer->setSingleShot(true);
     connect(m_holdTimer, &QTimer::timeout, this, &TelnetTerminal::endHold);
-    connect(m_client, &TelnetClient::dataReceived, this,
-            [this](const QByteArray &data) { Q_EMIT received(m_codePage.decode(data)); });
-    connect(m_client, &TelnetClient::errorOccurred, this, &TelnetTerminal::failed);
-    connect(m_client, &TelnetClient::disconnected, this, &TelnetTerminal::ended);
+    connect(m_client, &TelnetClient::dataReceived, this, [this](const QByteArray &data) {
+        const QString text = m_codePage.decode(data);
+        Q_EMIT received(text);
+        print(text);
+    });
+    connect(m_client, &TelnetClient::errorOccurred, this, [this](const QString &message) {
+        endOutput();
+        Q_EMIT failed(message);
+    });
+    connect(m_client, &TelnetClient::disconnected, this, [this] {
+        endOutput();
+        Q_EMIT ended();
+    });
 }
 
 TelnetTerminal::~TelnetTerminal() = default;
@@ -40,6 +49,7 @@ std::chrono::milliseconds TelnetTerminal::defaultLineHold()
 void TelnetTerminal::open(const QString &address)
 {
     m_lineBuf.clear();
+    endOutput();
     const TelnetAddress parsed = TelnetAddress::parse(address);
     if (parsed.kind == TelnetAddress::Kind::Invalid) {
         // Not handed to the socket: it would read "10.1.1" as 10.1.0.1.
@@ -54,6 +64,76 @@ void TelnetTerminal::open(const QString &address)
 void TelnetTerminal::close()
 {
     m_client->disconnectFromHost();
+    endOutput();
+}
+
+void TelnetTerminal::print(const QString &text)
+{
+    QString lines;
+    lines.reserve(text.size());
+    bool fromLineStart = false;
+    auto lineEnd = [&] {
+        m_returnPending = false;
+        lines += u'\n';
+    };
+    // Text after a carriage return is written over the line it returned to.
+    auto write = [&](QStringView part) {
+        if (m_returnPending) {
+            m_returnPending = false;
+            const qsizetype end = lines.lastIndexOf(u'\n');
+            if (end < 0) {
+                lines.clear();
+                fromLineStart = true;
+            } else {
+                lines.truncate(end + 1);
+            }
+        }
+        lines += part;
+    };
+
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    if (m_crHeld && size > 0) {
+        // The CR that ended the previous read.
+        m_crHeld = false;
+        if (text.front() == u'\n') {
+            lineEnd();
+            at = 1;
+        } else {
+            m_returnPending = true;
+        }
+    }
+    while (at < size) {
+        qsizetype next = at;
+        while (next < size && text[next] != u'\r' && text[next] != u'\n')
+            ++next;
+        if (next > at)
+            write(QStringView(text).mid(at, next - at));
+        if (next == size)
+            break;
+        if (text[next] == u'\n') {
+            lineEnd();
+            at = next + 1;
+        } else if (next + 1 == size) {
+            m_crHeld = true;
+            at = size;
+        } else if (text[next + 1] == u'\n') {
+            lineEnd();
+            at = next + 2;
+        } else {
+            m_returnPending = true;
+            at = next + 1;
+        }
+    }
+    if (!lines.isEmpty())
+        Q_EMIT printed(lines, fromLineStart);
+}
+
+void TelnetTerminal::endOutput()
+{
+    // A CR the device sent last only returned to the start of the line.
+    m_crHeld = false;
+    m_returnPending = false;
 }
 
 void TelnetTerminal::typeKey(QChar key)

@@ -25,6 +25,17 @@ class TelnetClient;
 //
 // The pause holds sending only: the event loop keeps running, output keeps
 // arriving, and keys typed meanwhile wait in order until the pause ends.
+//
+// Output is handed on twice: as the device sent it (received()) and as a
+// screen shows it (printed()), where every line end is one "\n". A device
+// ends lines with CR LF, and the two often arrive in separate reads, so a
+// CR at the end of a read waits for the next read to say what it is. A
+// lone CR (CR NUL on the wire) is a carriage return: output goes back to
+// the start of its line and the next text written replaces that line,
+// which is how devices redraw a line (a pager wiping its "--More--", a
+// counter counting up). A line end straight after it keeps the line, and
+// a CR that is the last thing the device sends before it hangs up changes
+// nothing.
 class TelnetTerminal final : public QObject
 {
     Q_OBJECT
@@ -64,6 +75,10 @@ public:
 Q_SIGNALS:
     // Device output, decoded from Windows-1252, control characters as sent.
     void received(const QString &text);
+    // The same output as lines: "\n" ends a line and no CR is left. With
+    // fromLineStart, the text replaces the last line shown (the device
+    // returned to its start); otherwise it continues where output ended.
+    void printed(const QString &text, bool fromLineStart);
     // What the terminal shows for a key as it takes effect: the character,
     // "\n" for Enter; erased() when Backspace removed a character.
     void echoed(const QString &text);
@@ -74,6 +89,8 @@ Q_SIGNALS:
     void ended();
 
 private:
+    void print(const QString &text);
+    void endOutput();
     void applyKey(QChar key);
     void sendLine();
     void endHold();
@@ -85,4 +102,6 @@ private:
     QByteArray m_lineBuf;
     std::deque<QChar> m_queue;
     CodePage m_codePage;
+    bool m_crHeld = false;        // the last read ended in a CR not yet placed
+    bool m_returnPending = false; // a lone CR: the next text replaces its line
 };

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TTelnetForm::TTelnetForm(QWidget *parent)
@@ -43,7 +44,10 @@ TTelnetForm::TTelnetForm(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_telnetTxt);
 
-    connect(m_terminal, &TelnetTerminal::received, this, &TTelnetForm::appendText);
+    m_flushTimer = new QTimer(this);
+    m_flushTimer->setSingleShot(true);
+    connect(m_flushTimer, &QTimer::timeout, this, &TTelnetForm::flushOutput);
+    connect(m_terminal, &TelnetTerminal::printed, this, &TTelnetForm::printText);
     connect(m_terminal, &TelnetTerminal::echoed, this, &TTelnetForm::echoText);
     connect(m_terminal, &TelnetTerminal::erased, this, &TTelnetForm::eraseLast);
     connect(m_terminal, &TelnetTerminal::failed, this, [this](const QString &message) {
@@ -195,6 +199,45 @@ void TTelnetForm::appendText(const QString &text)
     m_telnetTxt->ensureCursorVisible();
 }
 
+void TTelnetForm::printText(const QString &text, bool fromLineStart)
+{
+    if (fromLineStart) {
+        // What is still waiting of the line being replaced goes.
+        const qsizetype end = m_pending.lastIndexOf(u'\n');
+        if (end < 0) {
+            m_pending.clear();
+            m_pendingFromLineStart = true;
+        } else {
+            m_pending.truncate(end + 1);
+        }
+    }
+    m_pending += text;
+    if (m_flushTimer->isActive())
+        return;
+    const qint64 since = m_sinceFlush.isValid() ? m_sinceFlush.elapsed() : FlushInterval;
+    if (since >= FlushInterval)
+        flushOutput();
+    else
+        m_flushTimer->start(int(FlushInterval - since));
+}
+
+void TTelnetForm::flushOutput()
+{
+    m_flushTimer->stop();
+    if (m_pending.isEmpty())
+        return;
+    QTextCursor cursor = m_telnetTxt->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    if (m_pendingFromLineStart)
+        cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(m_pending);
+    m_pending.clear();
+    m_pendingFromLineStart = false;
+    m_telnetTxt->setTextCursor(cursor);
+    m_telnetTxt->ensureCursorVisible();
+    m_sinceFlush.start();
+}
+
 void TTelnetForm::moveCaretToEnd()
 {
     QTextCursor cursor = m_telnetTxt->textCursor();
@@ -204,6 +247,8 @@ void TTelnetForm::moveCaretToEnd()
 
 void TTelnetForm::echoText(const QString &text)
 {
+    // A key shows after the output that came before it.
+    flushOutput();
     if (text == QStringLiteral("\n")) {
         m_maskLine = false;
         appendText(text);
@@ -226,6 +271,7 @@ bool TTelnetForm::atPasswordPrompt() const
 
 void TTelnetForm::eraseLast()
 {
+    flushOutput();
     QTextCursor cursor = m_telnetTxt->textCursor();
     cursor.movePosition(QTextCursor::End);
     cursor.deletePreviousChar();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QMdiSubWindow;
 class QPlainTextEdit;
+class QTimer;
 class TelnetTerminal;
 
 // The telnet terminal window: an MDI child whose text box shows what the
@@ -14,7 +16,10 @@ class TelnetTerminal;
 // on Enter. The window connects to the session's telnetIp when it is first
 // shown, reports a failed or broken connection in the program's error box
 // and then stays open, and disconnects when it is closed. A line typed at a
-// password prompt is echoed as asterisks. It records itself
+// password prompt is echoed as asterisks. Device output that streams in
+// is put into the box at most every FlushInterval, not read by read, so a
+// long listing costs a few redraws instead of one per read; output after
+// a quiet spell shows at once. It records itself
 // as the session's active telnet window when shown or clicked and clears
 // that when it closes.
 class TTelnetForm final : public QWidget
@@ -22,6 +27,8 @@ class TTelnetForm final : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr int FlushInterval = 20; // ms
+
     explicit TTelnetForm(QWidget *parent = nullptr);
     ~TTelnetForm() override;
 
@@ -45,6 +52,8 @@ private:
     bool keyPressed(QKeyEvent *event);
     void typeText(const QString &text);
     void appendText(const QString &text);
+    void printText(const QString &text, bool fromLineStart);
+    void flushOutput();
     void echoText(const QString &text);
     bool atPasswordPrompt() const;
     void eraseLast();
@@ -58,4 +67,10 @@ private:
     bool m_started = false;
     bool m_closed = false;
     bool m_maskLine = false;    // the current line answers a password prompt
+    // Device output not yet in the box; it replaces the box's last line first
+    // when m_pendingFromLineStart.
+    QString m_pending;
+    bool m_pendingFromLineStart = false;
+    QTimer *m_flushTimer = nullptr;
+    QElapsedTimer m_sinceFlush;
 };

@@ -1,6 +1,6 @@
 // The terminal's working part without a window: what addresses mean, the
-// key rules as bytes on the wire, the pause after a sent line and the
-// decoding of the device's output.
+// key rules as bytes on the wire, the pause after a sent line, the decoding
+// of the device's output and its line ends.
 #include "platform/telnet/rawpeer.h"
 
 #include "platform/telnet/telnetclient.h"
@@ -18,11 +18,20 @@ const QHostAddress kPeerAddress{QStringLiteral("127.0.0.49")};
 // Sent by the client itself after the bytes a test checks; no key sends it.
 const char kMarker[] = "\x01";
 
+// Bytes of a literal, embedded NULs included.
+template <qsizetype N>
+QByteArray raw(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
 struct PeerSession {
     RawPeer peer{kPeerAddress};
     TelnetTerminal terminal;
     QString echo;
     QString output;
+    int reads = 0;
+    QString screen; // the output as a box shows it
 
     PeerSession()
     {
@@ -30,8 +39,16 @@ struct PeerSession {
         QObject::connect(&terminal, &TelnetTerminal::echoed, &terminal,
                          [this](const QString &text) { echo += text; });
         QObject::connect(&terminal, &TelnetTerminal::erased, &terminal, [this] { echo.chop(1); });
-        QObject::connect(&terminal, &TelnetTerminal::received, &terminal,
-                         [this](const QString &text) { output += text; });
+        QObject::connect(&terminal, &TelnetTerminal::received, &terminal, [this](const QString &text) {
+            output += text;
+            ++reads;
+        });
+        QObject::connect(&terminal, &TelnetTerminal::printed, &terminal,
+                         [this](const QString &text, bool fromLineStart) {
+                             if (fromLineStart)
+                                 screen.truncate(screen.lastIndexOf(u'\n') + 1);
+                             screen += text;
+                         });
     }
 
     bool open()
@@ -53,6 +70,19 @@ struct PeerSession {
         terminal.client()->sendChar(kMarker[0]);
         return peer.waitForMarker(kMarker).value_or("(marker lost)");
     }
+
+    // Sends each chunk as a read of its own: the next goes once the
+    // terminal has taken the one before.
+    bool feed(const QByteArrayList &chunks)
+    {
+        for (const QByteArray &chunk : chunks) {
+            const int before = reads;
+            peer.send(chunk);
+            if (!QTest::qWaitFor([&] { return reads > before; }, 5000))
+                return false;
+        }
+        return true;
+    }
 };
 
 } // namespace
@@ -71,6 +101,8 @@ private Q_SLOTS:
     void outputArrivesDuringPause();
     void typingWhileUnconnected();
     void outputIsDecodedAsWindows1252();
+    void outputAsLines_data();
+    void outputAsLines();
     void refusedAddressFails();
     void malformedAddressFailsWithoutConnecting();
 };
@@ -221,6 +253,55 @@ void TestTelnetTerminal::outputIsDecodedAsWindows1252()
     QVERIFY(session.open());
     session.peer.send(QByteArray("caf\xe9 \x80 \x1b[K\x07\r\n"));
     QTRY_COMPARE(session.output, QStringLiteral("caf\u00e9 \u20ac \x1b[K\x07\r\n"));
+}
+
+void TestTelnetTerminal::outputAsLines_data()
+{
+    QTest::addColumn<QByteArrayList>("reads");
+    QTest::addColumn<bool>("hangUp");
+    QTest::addColumn<QString>("screen");
+
+    // A device ends its lines with CR LF, often split over two reads.
+    QTest::newRow("CR LF in one read") << QByteArrayList{"one\r\ntwo"} << false << "one\ntwo";
+    QTest::newRow("CR LF split between reads")
+        << QByteArrayList{"one\r", "\ntwo\r", "\n"} << false << "one\ntwo\n";
+    QTest::newRow("bare LF ends a line") << QByteArrayList{"one\ntwo"} << false << "one\ntwo";
+    QTest::newRow("LF CR ends a line once") << QByteArrayList{"one\n\rtwo\n\r", "three"} << false
+                                            << "one\ntwo\nthree";
+    // A lone CR is a carriage return: what follows redraws its line.
+    QTest::newRow("lone CR redraws the line") << QByteArrayList{"copy 10%\rcopy 20%\rdone"} << false
+                                              << "done";
+    QTest::newRow("lone CR ending a read") << QByteArrayList{"copy 10%\r", "copy 20%"} << false << "copy 20%";
+    QTest::newRow("lone CR after earlier lines")
+        << QByteArrayList{"one\ntwo", "\rTWO\r\nthree"} << false << "one\nTWO\nthree";
+    QTest::newRow("pager prompt wiped")
+        << QByteArrayList{"entry 20\r\n --More-- ", "\r          \r", "entry 21\r\n"} << false
+        << "entry 20\nentry 21\n";
+    QTest::newRow("CR NUL is a carriage return") << QByteArrayList{raw("old\r\0new")} << false << "new";
+    QTest::newRow("CR NUL split between reads") << QByteArrayList{raw("old\r"), raw("\0new")} << false << "new";
+    QTest::newRow("CR then CR LF keeps the line") << QByteArrayList{"one\r\r\ntwo"} << false << "one\ntwo";
+    QTest::newRow("CR, then CR LF in the next read")
+        << QByteArrayList{"one\r", "\r\ntwo"} << false << "one\ntwo";
+    // Nothing follows a CR the device sends just before it hangs up.
+    QTest::newRow("CR at the end of the session") << QByteArrayList{"Goodbye\r"} << true << "Goodbye";
+    QTest::newRow("CR LF at the end of the session") << QByteArrayList{"Goodbye\r\n"} << true << "Goodbye\n";
+}
+
+void TestTelnetTerminal::outputAsLines()
+{
+    QFETCH(QByteArrayList, reads);
+    QFETCH(bool, hangUp);
+    QFETCH(QString, screen);
+    PeerSession session;
+    QSignalSpy ended(&session.terminal, &TelnetTerminal::ended);
+    QVERIFY(session.open());
+    QVERIFY(session.feed(reads));
+    if (hangUp) {
+        session.peer.closePeer();
+        QVERIFY(ended.wait());
+    }
+    QCOMPARE(session.screen, screen);
+    QVERIFY(!session.screen.contains(u'\r'));
 }
 
 void TestTelnetTerminal::refusedAddressFails()

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -39,6 +40,13 @@ const QString kClosed = QStringLiteral("127.0.0.48");  // nothing listens on 23
 
 // Sent by the client itself after the bytes a test checks; no key sends it.
 const char kMarker[] = "\x01";
+
+// Bytes of a literal, embedded NULs included.
+template <qsizetype N>
+QByteArray raw(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
 
 QString boxText(const TTelnetForm *form)
 {
@@ -109,6 +117,18 @@ class TestTelnetWindow final : public QObject
         return qobject_cast<TTelnetForm *>(session().telnetForm.data());
     }
 
+    // Opens a window to a raw peer on a free port, the way a drawing does,
+    // and waits for the session.
+    TTelnetForm *openTo(RawPeer &peer)
+    {
+        session().telnetIp = QStringLiteral("%1:%2").arg(kRawPeer).arg(peer.port());
+        TTelnetForm *form = openTelnetWindow(*m_main);
+        const bool connected = peer.waitForPeer() && QTest::qWaitFor([form] {
+            return form->terminal()->client()->state() == TelnetClient::State::Connected;
+        }, 5000);
+        return connected ? form : nullptr;
+    }
+
     bool login(TTelnetForm *form, const QString &prompt)
     {
         if (!waitForText(form, QStringLiteral("Username: ")))
@@ -142,6 +162,9 @@ private Q_SLOTS:
     void pasteIsTypedKeyByKey();
     void pauseKeepsWindowLive();
     void outputAppendedAsSent();
+    void lineEndsAcrossReads_data();
+    void lineEndsAcrossReads();
+    void keyShowsAfterEarlierOutput();
     void failedConnectionKeepsWindow_data();
     void failedConnectionKeepsWindow();
     void closingConnectedWindowDisconnects();
@@ -450,6 +473,63 @@ void TestTelnetWindow::outputAppendedAsSent()
     QVERIFY(waitForText(form, QStringLiteral("line 2 \x07tail")));
     QCOMPARE(boxText(form), QStringLiteral("line 1\nline 2 \x07tail"));
     QCOMPARE(form->telnetTxt()->textCursor().position(), boxText(form).size());
+}
+
+void TestTelnetWindow::lineEndsAcrossReads_data()
+{
+    QTest::addColumn<QByteArrayList>("reads");
+    QTest::addColumn<bool>("hangUp");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("CR LF split between reads")
+        << QByteArrayList{"Building configuration...\r", "\n\r\nversion 12.4\r", "\n"} << false
+        << "Building configuration...\n\nversion 12.4\n";
+    QTest::newRow("pager prompt wiped with lone CRs")
+        << QByteArrayList{"entry 20\r\n --More-- ", "\r          \r", "entry 21\r\nR1>"} << false
+        << "entry 20\nentry 21\nR1>";
+    QTest::newRow("CR NUL returns to the start of the line")
+        << QByteArrayList{raw("Copying 10%\r\0"), raw("Copying 100%\r\0\r\n")} << false << "Copying 100%\n";
+    QTest::newRow("CR at the end of the session") << QByteArrayList{"Goodbye\r"} << true << "Goodbye";
+}
+
+void TestTelnetWindow::lineEndsAcrossReads()
+{
+    QFETCH(QByteArrayList, reads);
+    QFETCH(bool, hangUp);
+    QFETCH(QString, shown);
+    RawPeer peer{QHostAddress(kRawPeer)};
+    TTelnetForm *form = openTo(peer);
+    QVERIFY(form);
+    // Each piece is a read of its own: the next goes once the last is in.
+    QSignalSpy received(form->terminal(), &TelnetTerminal::received);
+    for (const QByteArray &piece : std::as_const(reads)) {
+        const qsizetype before = received.count();
+        peer.send(piece);
+        QTRY_VERIFY(received.count() > before);
+    }
+    if (hangUp) {
+        peer.closePeer();
+        QTRY_COMPARE(form->terminal()->client()->state(), TelnetClient::State::Unconnected);
+    }
+    QTRY_COMPARE(boxText(form), shown);
+    QCOMPARE(form->telnetTxt()->textCursor().position(), boxText(form).size());
+    QVERIFY(Messages::recorded().isEmpty());
+}
+
+void TestTelnetWindow::keyShowsAfterEarlierOutput()
+{
+    RawPeer peer{QHostAddress(kRawPeer)};
+    TTelnetForm *form = openTo(peer);
+    QVERIFY(form);
+    QSignalSpy received(form->terminal(), &TelnetTerminal::received);
+    peer.send("Router ready\r\n");
+    QVERIFY(waitForText(form, QStringLiteral("Router ready\n")));
+    // Output close behind other output may not be in the box yet when a
+    // key is typed; the key still shows after it.
+    peer.send("R1>");
+    QTRY_COMPARE(received.count(), 2);
+    typeKeys(form, QStringLiteral("x"));
+    QCOMPARE(boxText(form), QStringLiteral("Router ready\nR1>x"));
 }
 
 void TestTelnetWindow::failedConnectionKeepsWindow_data()
