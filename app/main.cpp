@@ -6,12 +6,16 @@
 #include "core/tmainform.h"
 #include "core/tnmapplication.h"
 #include "platform/singleinstance.h"
+#include "snmp/snmpengine.h"
 #include "telnet/telnetcommands.h"
 #include "workbook/samplecommands.h"
 #include "workbook/workbookcommands.h"
 
 int main(int argc, char **argv)
 {
+    // The SNMP library starts before any other thread exists (it sets
+    // environment variables) and its thread ends after the application.
+    SnmpEngine::Scope snmpEngine;
     TnmApplication app(argc, argv);
 
     // One copy at a time; the lock lasts until this process ends.

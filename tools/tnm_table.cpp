@@ -97,7 +97,8 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    SnmpEngine::instance();
+    // Started here, before any worker; stopped and joined on every return.
+    SnmpEngine::Scope snmpEngine;
     QElapsedTimer clock;
     clock.start();
     auto finish = [&clock] {

@@ -4,6 +4,7 @@
 #include "snmp/snmpstatus.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <future>
@@ -11,24 +12,61 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
-SnmpEngine &SnmpEngine::instance()
+SnmpEngine &SnmpEngine::object()
 {
     static SnmpEngine *engine = new SnmpEngine;
     return *engine;
 }
 
+SnmpEngine &SnmpEngine::instance()
+{
+    SnmpEngine &engine = object();
+    if (!engine.m_started.load(std::memory_order_acquire))
+        start();
+    return engine;
+}
+
 SnmpEngine::SnmpEngine() : m_wake(new WakeupPipe)
+{
+}
+
+void SnmpEngine::start()
+{
+    SnmpEngine &engine = object();
+    std::lock_guard life(engine.m_lifeMutex);
+    if (engine.m_started.load(std::memory_order_relaxed))
+        return;
+    engine.initLibrary();
+    engine.m_thread = std::thread([&engine] { engine.run(); });
+    // An engine started on first use is stopped with the application.
+    if (QCoreApplication::instance())
+        qAddPostRoutine(&SnmpEngine::stop);
+    engine.m_started.store(true, std::memory_order_release);
+}
+
+void SnmpEngine::stop()
+{
+    SnmpEngine &engine = object();
+    std::lock_guard life(engine.m_lifeMutex);
+    // An engine stopped before it ran never starts afterwards.
+    engine.m_started.store(true, std::memory_order_release);
+    if (!engine.m_thread.joinable())
+        return;
+    {
+        std::lock_guard lock(engine.m_mutex);
+        engine.m_stopping = true;
+    }
+    engine.m_wake->wake();
+    engine.m_thread.join();
+}
+
+// Runs on the thread that starts the engine, before the I/O thread exists.
+void SnmpEngine::initLibrary()
 {
     // No MIB files: objects are always named by number, and loading MIBs
     // costs start-up time and prints warnings for missing modules.
     qputenv("MIBS", QByteArray());
     qputenv("MIBDIRS", QByteArray());
-    m_thread = std::thread([this] { run(); });
-    m_thread.detach();
-}
-
-void SnmpEngine::initLibrary()
-{
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_PERSIST_STATE, 1);
     netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
@@ -94,11 +132,13 @@ void SnmpEngine::post(Command command)
 
 void SnmpEngine::run()
 {
-    initLibrary();
     for (;;) {
         std::deque<Command> commands;
         {
             std::lock_guard lock(m_mutex);
+            // Commands still queued stay unanswered (see stop()).
+            if (m_stopping)
+                return;
             commands.swap(m_queue);
         }
         for (Command &command : commands)
@@ -323,7 +363,7 @@ int SnmpEngine::callback(int operation, snmp_session *, int, snmp_pdu *pdu, void
     // A retry is only announced; the request stays outstanding.
     if (operation == NETSNMP_CALLBACK_OP_RESEND)
         return 1;
-    SnmpEngine &engine = SnmpEngine::instance();
+    SnmpEngine &engine = SnmpEngine::object();
     const auto pending = engine.m_pending.find(reinterpret_cast<uintptr_t>(magic));
     if (pending == engine.m_pending.end())
         return 1;

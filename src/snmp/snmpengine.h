@@ -32,8 +32,34 @@ public:
     // success, the response bindings.
     using Handler = std::function<void(int status, Pdu &&response)>;
 
-    // The process-wide engine, started on first use. It is never destroyed:
-    // workers that outlive the main window may still be waiting on it.
+    // Starts the engine: initialises the library on the calling thread and
+    // starts the I/O thread. The library sets environment variables while
+    // it starts, so programs call this on the main thread before any other
+    // thread exists (see Scope). Does nothing once started or stopped.
+    static void start();
+
+    // Stops the I/O thread and waits for it, so that nothing runs inside the
+    // library while the process ends (its exit-time clean-up would race with
+    // it). Requests still waiting, or made afterwards, are never answered:
+    // workers left running at exit stay parked instead of running on into
+    // the clean-up. Does nothing when not running.
+    static void stop();
+
+    // Runs the engine for the lifetime of a scope: start() on construction,
+    // stop() on destruction. Each program creates one at the top of main().
+    class Scope final
+    {
+    public:
+        Scope() { start(); }
+        ~Scope() { stop(); }
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+    };
+
+    // The process-wide engine. It is never destroyed: workers that outlive
+    // the main window may still be waiting on it. Started here on first use
+    // when the program did not start it (test programs); it is then stopped
+    // when the application object is destroyed.
     static SnmpEngine &instance();
 
     int openChannel();
@@ -54,6 +80,7 @@ public:
 private:
     SnmpEngine();
     ~SnmpEngine() = delete;
+    static SnmpEngine &object();
 
     struct Command
     {
@@ -98,11 +125,16 @@ private:
     static int callback(int operation, struct snmp_session *session, int reqid,
                         struct snmp_pdu *pdu, void *magic);
 
+    // Start and stop, in that order only.
+    std::mutex m_lifeMutex;
+    std::atomic<bool> m_started{false};
+    std::thread m_thread;
+
     std::mutex m_mutex;
     std::deque<Command> m_queue;
+    bool m_stopping = false;
     int m_nextChannel = 1;
     WakeupPipe *m_wake = nullptr;
-    std::thread m_thread;
 
     // I/O thread only.
     std::unordered_map<int, Channel> m_channels;

@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include <deque>
+#include <memory>
+
 struct Run
 {
     int exitCode = -1;
@@ -90,6 +93,32 @@ private Q_SLOTS:
         QCOMPARE(runTool({}).exitCode, 2);
         QCOMPARE(runTool({"127.0.0.11"}).exitCode, 2);
         QCOMPARE(runTool({"-c", "public"}).exitCode, 2);
+    }
+
+    // An invalid address ends the run a few milliseconds after the SNMP
+    // library started on its own thread. The process's exit-time clean-up
+    // must never meet that thread still inside the library: a rare crash,
+    // so many runs, several at once to vary the timing.
+    void earlyExitIsClean()
+    {
+        const QStringList args{"-c", "public", "127.0.0.300"};
+        constexpr int runs = 400;
+        constexpr size_t atOnce = 4;
+        std::deque<std::unique_ptr<QProcess>> running;
+        int started = 0;
+        for (int finished = 0; finished < runs; ++finished) {
+            while (running.size() < atOnce && started < runs) {
+                running.push_back(std::make_unique<QProcess>());
+                running.back()->start(QStringLiteral(TNM_BIN_DIR "/tnm-table"), args);
+                ++started;
+            }
+            std::unique_ptr<QProcess> tool = std::move(running.front());
+            running.pop_front();
+            QVERIFY2(tool->waitForFinished(30000), qPrintable(QString("run %1 hangs").arg(finished)));
+            const QString what = QString("run %1: %2").arg(finished).arg(QString::fromLocal8Bit(tool->readAllStandardError()));
+            QVERIFY2(tool->exitStatus() == QProcess::NormalExit, qPrintable(what));
+            QVERIFY2(tool->exitCode() == 1, qPrintable(what));
+        }
     }
 };
 
