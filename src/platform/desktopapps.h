@@ -20,8 +20,16 @@ bool hasDefaultApplication(const QString &mimeType);
 // desktop could not start one.
 bool openFile(const QString &path);
 
-// Test hooks: replace the query and the opening; an empty function restores
-// the desktop's own.
+// Shows a document (the manual, say) with the desktop's default
+// application for its kind of file. False when it cannot be shown: the file
+// is missing, or the desktop's opener reports that nothing can show it.
+// Unlike openFile, this waits (up to three seconds, taking no user input
+// meanwhile) for the opener's verdict; an opener still running by then runs
+// the viewer itself, and the document counts as shown.
+bool showDocument(const QString &path);
+
+// Test hooks: replace the query and the opening (also that of showDocument);
+// an empty function restores the desktop's own.
 void setQueryForTesting(std::function<bool(const QString &mimeType)> query);
 void setOpenerForTesting(std::function<bool(const QString &path)> opener);
 
