@@ -1,6 +1,7 @@
 #include "core/messages.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMutex>
 
@@ -47,6 +48,13 @@ void show(const QString &text, Icon icon, const QString &title, QWidget *parent)
         break;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    // A short text gives a narrow box whose frame cuts the title; the box
+    // is made wide enough for the whole title and the frame's buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 8 * box.fontMetrics().height();
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
     box.exec();
 }
 

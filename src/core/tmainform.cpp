@@ -393,16 +393,23 @@ void TMainForm::fillWindowMenu()
     }
 }
 
-// Overlaps the children a step apart from the top left, each at a size
-// that keeps its contents readable (the area's own cascade shrinks them to
-// a few captions' width).
-void TMainForm::cascade()
+// The children that Cascade and Tile arrange: all but the minimised ones.
+QList<QMdiSubWindow *> TMainForm::arrangedChildren() const
 {
     QList<QMdiSubWindow *> windows;
     for (QMdiSubWindow *w : m_mdi->subWindowList()) {
         if (!w->isMinimized())
             windows << w;
     }
+    return windows;
+}
+
+// Overlaps the children a step apart from the top left, each at a size
+// that keeps its contents readable (the area's own cascade shrinks them to
+// a few captions' width).
+void TMainForm::cascade()
+{
+    const QList<QMdiSubWindow *> windows = arrangedChildren();
     if (windows.isEmpty())
         return;
     const QSize area = m_mdi->viewport()->size();
@@ -425,11 +432,7 @@ void TMainForm::cascade()
 // Stacks the children top to bottom (horizontal tiles) or side by side.
 void TMainForm::tile(Qt::Orientation orientation)
 {
-    QList<QMdiSubWindow *> windows;
-    for (QMdiSubWindow *w : m_mdi->subWindowList()) {
-        if (!w->isMinimized())
-            windows << w;
-    }
+    const QList<QMdiSubWindow *> windows = arrangedChildren();
     if (windows.isEmpty())
         return;
     const QRect area = m_mdi->viewport()->rect();

@@ -105,6 +105,7 @@ private:
     void buildStatusBar();
     void bindOwnCommands();
     void fillWindowMenu();
+    QList<QMdiSubWindow *> arrangedChildren() const;
     void cascade();
     void tile(Qt::Orientation orientation);
     void openHelp();

@@ -1,5 +1,6 @@
 #include "telnet/ttelnetform.h"
 
+#include "core/mdichild.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "telnet/telnetterminal.h"
@@ -9,7 +10,6 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -23,6 +23,7 @@ TTelnetForm::TTelnetForm(QWidget *parent)
     , m_telnetTxt(new QPlainTextEdit(this))
     , m_terminal(new TelnetTerminal(this))
 {
+    MdiChild::track(this, session().activeTelForm);
     setWindowTitle(QStringLiteral("Telnet"));
     setObjectName(QStringLiteral("TelnetForm"));
 
@@ -70,36 +71,11 @@ QSize TTelnetForm::sizeHint() const
     return {526, 375};
 }
 
-void TTelnetForm::makeActive()
-{
-    if (!m_closed)
-        session().activeTelForm = this;
-}
-
-void TTelnetForm::adoptSubWindow()
-{
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!sub || sub == m_subWindow)
-        return;
-    m_subWindow = sub;
-    // Closing the window frees its frame as well, not just hides it.
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    connect(this, &QObject::destroyed, sub, &QObject::deleteLater);
-}
-
-bool TTelnetForm::event(QEvent *event)
-{
-    if (event->type() == QEvent::ParentChange)
-        adoptSubWindow();
-    return QWidget::event(event);
-}
-
 void TTelnetForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    makeActive();
     if (m_started)
         return;
     m_started = true;
@@ -115,25 +91,12 @@ void TTelnetForm::closeEvent(QCloseEvent *event)
     if (!m_closed) {
         m_closed = true;
         m_terminal->close();
-        session().activeTelForm = nullptr;
     }
-    // Does nothing when the subwindow's own close brought us here.
-    if (m_subWindow)
-        m_subWindow->close();
-}
-
-void TTelnetForm::mousePressEvent(QMouseEvent *event)
-{
-    makeActive();
-    QWidget::mousePressEvent(event);
 }
 
 bool TTelnetForm::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        makeActive();
-        break;
     case QEvent::KeyPress:
         if (watched == m_telnetTxt)
             return keyPressed(static_cast<QKeyEvent *>(event));

@@ -40,15 +40,11 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void makeActive();
-    void adoptSubWindow();
     bool keyPressed(QKeyEvent *event);
     void typeText(const QString &text);
     void appendText(const QString &text);
@@ -62,7 +58,6 @@ private:
 
     QPlainTextEdit *m_telnetTxt = nullptr;
     TelnetTerminal *m_terminal = nullptr;
-    QPointer<QMdiSubWindow> m_subWindow;
     QString m_address;
     bool m_started = false;
     bool m_closed = false;

@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "core/tmainform.h"
 #include "connect/connectionevents.h"
+#include "snmp/connection.h"
 #include "snmp/ctarget.h"
 
 #include <QAccessible>
@@ -336,7 +337,11 @@ private Q_SLOTS:
         const int windowsBefore = m_main->mdiArea()->subWindowList().size();
         fillDialog({"public"}, Lab::Big);
         m_dialog->optOkClick();
-        QTest::qWait(1500);
+        const std::shared_ptr<Connection> big = session().connection;
+        QVERIFY(big);
+        // Its fillers are at work when the next Connect comes (unless the
+        // probe failed on a loaded machine).
+        QTRY_VERIFY_WITH_TIMEOUT(big->fillersStarted.load() || big->snmpErr != 0, 30000);
         fillDialog({"public"}, Lab::Layer2);
         m_dialog->optOkClick();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<TIfTableForm *>(session().ifTableForm.data()), 30000);
@@ -345,8 +350,9 @@ private Q_SLOTS:
         QVERIFY2(!title.contains("big"), qPrintable(title));
         const int rows = session().ifCount;
         QVERIFY(rows < 100);
-        // Long enough for the big device's workers to have ended.
-        QTest::qWait(12000);
+        // The big device's workers end, and their notices are dropped.
+        QTRY_VERIFY_WITH_TIMEOUT(big->ifTableFilled.load() || !big->fillersStarted, 60000);
+        QCoreApplication::processEvents();
         QCOMPARE(m_main->mdiArea()->subWindowList().size(), windowsBefore + 1);
         QCOMPARE(session().ifCount, rows);
         QCOMPARE(table->gridCell(rows + 1, 0), QString());
