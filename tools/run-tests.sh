@@ -18,3 +18,6 @@ if [ "${TNM_SKIP_SANITIZERS:-0}" != 1 ]; then
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest -j"$jobs" -L core --output-on-failure --timeout 600)
 fi
+
+# Every parser under libFuzzer for 30 s each (TNM_SKIP_FUZZ=1 skips it).
+[ "${TNM_SKIP_FUZZ:-0}" = 1 ] || bash tools/fuzz.sh 30
