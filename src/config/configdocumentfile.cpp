@@ -7,6 +7,15 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace {
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
+}
+
+} // namespace
+
 bool ConfigDocumentFile::isRtf(const QByteArray &bytes)
 {
     // Word processors may put a byte-order mark or blanks before the group.
@@ -44,7 +53,20 @@ ConfigDocumentFile::Loaded ConfigDocumentFile::load(const QString &path)
         loaded.error = QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString());
         return loaded;
     }
-    Loaded loaded = fromBytes(file.readAll());
+    const auto tooLarge = [&](qint64 size) {
+        Loaded refused;
+        refused.error = QStringLiteral("Cannot open file \"%1\". It has %2 MB, more than the %3 MB a "
+                                       "configuration document may have.")
+                            .arg(path, megabytes(size), megabytes(MaxFileSize));
+        return refused;
+    };
+    if (file.size() > MaxFileSize)
+        return tooLarge(file.size());
+    // A file that grows while it is read is cut at the limit and refused.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (bytes.size() > MaxFileSize)
+        return tooLarge(bytes.size());
+    Loaded loaded = fromBytes(bytes);
     if (!loaded.error.isEmpty())
         loaded.error = QStringLiteral("Cannot read \"%1\": %2").arg(path, loaded.error);
     return loaded;

@@ -17,6 +17,11 @@ public:
         QString error; // empty when the file was read
     };
 
+    // Larger files are refused before they are read: the editor needs about
+    // a second for 4 MB of configuration text (and far longer for a file of
+    // empty lines), and no real configuration comes near it.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+
     static bool isRtf(const QByteArray &bytes);
     static Loaded load(const QString &path);
     static Loaded fromBytes(const QByteArray &bytes);

@@ -290,6 +290,29 @@ private Q_SLOTS:
         QCOMPARE(again->plainText(), text);
     }
 
+    // A document over the size limit is refused by its size before it is
+    // read (a sparse file costs neither disk nor time); the new window
+    // stays open and empty, as for any file that cannot be loaded.
+    void largeDocumentRefusedUnread()
+    {
+        const QString path = f.write(u"huge.txt"_s, IosConfig);
+        QFile file(path);
+        QVERIFY(file.resize(ConfigDocumentFile::MaxFileSize + 1));
+        TConfigFrm *frm = f.open(path);
+        QVERIFY(frm);
+        QCOMPARE(frm->plainText(), QString());
+        QCOMPARE(Messages::recorded().size(), 1);
+        QVERIFY2(Messages::recorded().first().contains(u"more than the 4.0 MB a configuration document may have"_s),
+                 qPrintable(Messages::recorded().first()));
+        QVERIFY(Messages::recorded().first().contains(path));
+
+        // At the limit the document is read.
+        QVERIFY(file.resize(ConfigDocumentFile::MaxFileSize));
+        const ConfigDocumentFile::Loaded loaded = ConfigDocumentFile::load(path);
+        QCOMPARE(loaded.error, QString());
+        QVERIFY(loaded.document.text.startsWith(u"hostname Core1\n"_s));
+    }
+
     void savedColoursOpenInLibreOffice()
     {
         const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
