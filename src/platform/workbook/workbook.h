@@ -18,8 +18,10 @@ struct WorkbookReadResult final
     bool ok() const { return error.isEmpty(); }
 };
 
-// Files larger than this are refused before they are read: an interface
-// table of 65536 rows with every column filled takes about 20 MB.
+// Files larger than this are refused before they are read. An interface
+// table of 65535 rows with every column filled takes about 18 MB; the
+// costliest file of this size (32 MB of numbers in reverse order) reads in
+// well under a second into about 160 MB.
 constexpr qint64 MaxWorkbookFileSize = 32 * 1024 * 1024;
 
 // Reads the first worksheet of an Excel 97-2003 (.xls) workbook; see

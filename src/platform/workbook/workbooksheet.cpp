@@ -88,19 +88,16 @@ void WorkbookSheet::finish()
     if (!std::is_sorted(m_cells.begin(), m_cells.end(), byPosition))
         std::stable_sort(m_cells.begin(), m_cells.end(), byPosition);
     // Of the cells at one position the last one given stays; empty texts
-    // are no value and go too.
-    std::vector<Cell> kept;
-    kept.reserve(m_cells.size());
+    // are no value and go too. Done in place: a large sheet is not copied.
+    size_t kept = 0;
     for (size_t i = 0; i < m_cells.size(); ++i) {
         if (i + 1 < m_cells.size() && m_cells[i + 1].position == m_cells[i].position)
             continue;
-        const Cell &cell = m_cells[i];
-        if (cell.kind == Kind::Text && m_texts.length(cell.text) == 0)
+        if (m_cells[i].kind == Kind::Text && m_texts.length(m_cells[i].text) == 0)
             continue;
-        kept.push_back(cell);
+        m_cells[kept++] = m_cells[i];
     }
-    kept.shrink_to_fit();
-    m_cells = std::move(kept);
+    m_cells.resize(kept);
 
     m_rows = m_cells.empty() ? 0 : int(m_cells.back().position / MaxColumns) + 1;
     m_columns = 0;
