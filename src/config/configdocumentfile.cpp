@@ -67,8 +67,20 @@ ConfigDocumentFile::Loaded ConfigDocumentFile::load(const QString &path)
     if (bytes.size() > MaxFileSize)
         return tooLarge(bytes.size());
     Loaded loaded = fromBytes(bytes);
-    if (!loaded.error.isEmpty())
+    if (!loaded.error.isEmpty()) {
         loaded.error = QStringLiteral("Cannot read \"%1\": %2").arg(path, loaded.error);
+        return loaded;
+    }
+    const qsizetype lines = loaded.document.text.count(u'\n') + 1;
+    if (lines > MaxLines) {
+        Loaded refused;
+        refused.error = QStringLiteral("Cannot open file \"%1\". It has %2 lines, more than the %3 a "
+                                       "configuration document may have.")
+                            .arg(path)
+                            .arg(lines)
+                            .arg(MaxLines);
+        return refused;
+    }
     return loaded;
 }
 

@@ -17,10 +17,13 @@ public:
         QString error; // empty when the file was read
     };
 
-    // Larger files are refused before they are read: the editor needs about
-    // a second for 4 MB of configuration text (and far longer for a file of
-    // empty lines), and no real configuration comes near it.
+    // Larger files are refused before they are read, and documents of more
+    // lines once decoded: the editor takes about a second for either (a
+    // 4 MB configuration, or 200,000 lines however short), and far longer
+    // beyond them (ten seconds for 4 MB of empty lines). Real configurations
+    // stay well within both.
     static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+    static constexpr qsizetype MaxLines = 200'000;
 
     static bool isRtf(const QByteArray &bytes);
     static Loaded load(const QString &path);

@@ -313,6 +313,33 @@ private Q_SLOTS:
         QVERIFY(loaded.document.text.startsWith(u"hostname Core1\n"_s));
     }
 
+    // Within the size limit, a document of more lines than the editor
+    // shows in a moment is refused too, plain text and RTF alike.
+    void documentOfTooManyLinesRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("refused");
+        const qsizetype lines = ConfigDocumentFile::MaxLines;
+        QTest::newRow("empty lines at the limit") << QByteArray(lines - 1, '\n') << false;
+        QTest::newRow("one empty line more") << QByteArray(lines, '\n') << true;
+        QTest::newRow("CR LF lines") << QByteArray("\r\n").repeated(lines) << true;
+        QTest::newRow("RTF paragraphs") << "{\\rtf1\\ansi " + QByteArray("\\par ").repeated(lines + 1) + "x}" << true;
+    }
+    void documentOfTooManyLinesRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, refused);
+        const QString path = f.write(u"lines.txt"_s, bytes);
+        const ConfigDocumentFile::Loaded loaded = ConfigDocumentFile::load(path);
+        if (!refused) {
+            QCOMPARE(loaded.error, QString());
+            return;
+        }
+        QVERIFY2(loaded.error.contains(u"lines, more than the 200000 a configuration document may have"_s),
+                 qPrintable(loaded.error));
+        QVERIFY(loaded.document.text.isEmpty());
+    }
+
     void savedColoursOpenInLibreOffice()
     {
         const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
