@@ -2,6 +2,7 @@
 // and reopening each column layout, the used-range cases, Save As naming,
 // Save and its enabling, Export into the desktop's spreadsheet, the errors,
 // and the time a 1000-row table takes.
+#include "platform/workbook/biffbuilder.h"
 #include "platform/workbook/workbooktables.h"
 
 #include "connect/iftablemodel.h"
@@ -548,6 +549,14 @@ private Q_SLOTS:
         // Ordinary failures give their reason, not a missing spreadsheet.
         QTest::newRow("missing file") << "missing.xls" << QByteArray("-") << "Cannot read";
         QTest::newRow("a folder") << "folder.xls" << QByteArray("-") << "Cannot read";
+        // A damaged workbook that once took the program down.
+        using namespace BiffBuilder;
+        QByteArray sheet = dimensions(0, 2, 0, 3) + rowRecord(0, 3) + rowRecord(1, 3) + labelSst(0, 0, 0);
+        const qsizetype row = sheet.indexOf(rowRecord(0, 3));
+        sheet[row] = 0x00; // ROW -> DIMENSIONS
+        sheet[row + 2] = 0x00; // of no length
+        QTest::newRow("ROW record turned into an empty DIMENSIONS record")
+            << "damaged.xls" << BiffBuilder::file(stream(sst({"No."}), {sheet})) << "Cannot read";
     }
     void openErrors()
     {

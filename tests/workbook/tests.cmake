@@ -7,6 +7,7 @@ add_dependencies(test_tnmtableworkbook tnm-table)
 tnm_add_test(test_workbookcommands GUI TIMEOUT 120
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/test_workbookcommands.cpp
+        ${CMAKE_SOURCE_DIR}/tests/platform/workbook/biffbuilder.cpp
         ${CMAKE_SOURCE_DIR}/tests/platform/workbook/workbooktables.cpp)
 tnm_add_test(test_desktopapps GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_desktopapps.cpp)
 if(TARGET tnm-examples AND NOT TNM_CORE_ONLY)
