@@ -30,6 +30,12 @@ DEVICES = {
     "badservices":  {"address": "127.0.0.21", "community": "public"},
     "cisco-novlan": {"address": "127.0.0.22", "community": "public"},
     "badindex":     {"address": "127.0.0.23", "community": "public"},
+    # Cisco devices that upload their configuration by TFTP (variation/ciscoupload.py)
+    "ios-upload":     {"address": "127.0.0.40", "community": "public"},
+    "catos-upload":   {"address": "127.0.0.41", "community": "public"},
+    "ios-late":       {"address": "127.0.0.42", "community": "public"},
+    "catos-readonly": {"address": "127.0.0.43", "community": "public"},
+    "ios-mixedcase":  {"address": "127.0.0.44", "community": "public"},
 }
 
 class LabError(Exception):
@@ -174,10 +180,11 @@ def _prepare(name):
     else:
         src = os.path.join(HERE, "devices", name)
         for f in os.listdir(src):
-            if f.endswith(".snmprec"):
+            if f.endswith((".snmprec", ".cfg")):   # .cfg: a configuration the device uploads
                 shutil.copyfile(os.path.join(src, f), os.path.join(data, f))
     for f in os.listdir(data):
-        _check_order(os.path.join(data, f))
+        if f.endswith(".snmprec"):
+            _check_order(os.path.join(data, f))
         os.chmod(os.path.join(data, f), 0o644)
     for d in (RUN, _dir(name), data, cache):
         os.chmod(d, 0o755)
@@ -189,6 +196,7 @@ def _prepare(name):
 def _spawn(name, snmpsimd):
     cmd = [snmpsimd, "--data-dir=" + _dir(name, "data"), "--cache-dir=" + _dir(name, "cache"),
            "--agent-udpv4-endpoint=%s:%d" % (DEVICES[name]["address"], PORT),
+           "--variation-modules-dir=" + os.path.join(HERE, "variation"),
            "--logging-method=file:" + _dir(name, "log")]
     if os.geteuid() == 0:
         cmd += ["--process-user=nobody", "--process-group=nogroup"]

@@ -21,6 +21,12 @@ inline const char *const BadServices = "127.0.0.21";
 inline const char *const CiscoNoVlan = "127.0.0.22";
 inline const char *const BadIndex = "127.0.0.23";
 inline const char *const Silent = "127.0.0.99"; // nothing listens here
+// Cisco devices that upload their configuration by TFTP to UDP port 69.
+inline const char *const IosUpload = "127.0.0.40";      // sysName ios-sw40
+inline const char *const CatOsUpload = "127.0.0.41";    // sysName catos-sw41
+inline const char *const IosLate = "127.0.0.42";        // answers the SET after 5 s
+inline const char *const CatOsReadOnly = "127.0.0.43";  // refuses tftpHost.0
+inline const char *const IosMixedCase = "127.0.0.44";   // sysName Core1
 
 // The table a device must give, from tests/lab/expected/NAME.json.
 inline QJsonObject expected(const QString &name)
