@@ -27,8 +27,8 @@ from snmpsim.mltsplit import split
 from snmpsim import log
 
 WRITENET = (1, 3, 6, 1, 4, 1, 9, 2, 1, 55)
-REPEAT_WINDOW = 10.0     # seconds in which the same request is one upload
 TFTP_CLIENT = 'tftp'
+REMEMBERED = 256         # requests remembered to recognise a manager's retries
 
 
 def init(**context):
@@ -37,7 +37,7 @@ def init(**context):
         settings.update(dict([split(x, ':') for x in split(context['options'], ',')]))
     moduleContext['port'] = int(settings.get('port', 69))
     moduleContext['state'] = {}      # per data file: tftpHost, tftpFile, tftpModule
-    moduleContext['recent'] = {}     # (data file, host, name) -> time of the upload
+    moduleContext['seen'] = []       # (manager address, request id) of recent SETs
     moduleContext['children'] = []
 
 
@@ -45,13 +45,22 @@ def _reap():
     moduleContext['children'] = [p for p in moduleContext['children'] if p.poll() is None]
 
 
+def _retry(context):
+    """True for a manager's retry of a SET already served (same address, request id and object)."""
+    try:
+        from pysnmp.proto import api
+        execution = context['snmpEngine'].observer.getExecutionContext('rfc3412.receiveMessage:request')
+        key = (tuple(context['transportAddress']), int(api.v2c.apiPDU.getRequestID(execution['pdu'])),
+               str(context['origOid']))
+    except Exception:
+        return False
+    if key in moduleContext['seen']:
+        return True
+    moduleContext['seen'] = moduleContext['seen'][-REMEMBERED:] + [key]
+    return False
+
+
 def _upload(dataFile, config, host, name):
-    key = (dataFile, host, name)
-    now = time.monotonic()
-    if now - moduleContext['recent'].get(key, -REPEAT_WINDOW) < REPEAT_WINDOW:
-        log.msg('ciscoupload: repeated request for %s to %s ignored' % (name, host))
-        return
-    moduleContext['recent'][key] = now
     path = os.path.join(os.path.dirname(dataFile), config)
     command = [TFTP_CLIENT, '-m', 'binary', host, str(moduleContext['port']), '-c', 'put', path, name]
     log.msg('ciscoupload: %s' % ' '.join(command))
@@ -86,6 +95,10 @@ def variate(oid, tag, value, **context):
     index = max(0, context['varsTotal'] - context['varsRemaining'] - 1)
     if settings.get('refuse'):
         raise error.NotWritableError(name=origOid, idx=index)
+    if _retry(context):
+        # Served already: answer at once, no second upload.
+        log.msg('ciscoupload: retried SET of %s answered' % origOid)
+        return origOid, tag, context['origValue']
     if role == 'writenet':
         ids = tuple(origOid)
         if ids[:len(WRITENET)] != WRITENET or len(ids) != len(WRITENET) + 4:
