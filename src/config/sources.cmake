@@ -10,3 +10,11 @@ list(APPEND TNM_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tdoctypeform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tconfassist.cpp
 )
+# Configuration upload: the worker, the receiver and the poll.
+list(APPEND TNM_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/confthread.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/confupload.cpp
+)
+list(APPEND TNM_GUI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/confuploadview.cpp
+)
