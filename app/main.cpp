@@ -1,5 +1,6 @@
 // Talvex Network Management: application start.
 #include "config/configcommands.h"
+#include "config/confuploadview.h"
 #include "connect/tsnmpoptform.h"
 #include "core/messages.h"
 #include "core/taboutbox.h"
@@ -33,6 +34,8 @@ int main(int argc, char **argv)
     mainForm->setAboutBox(aboutBox);
     mainForm->setConnectDialog(snmpOptForm);
     installConfigCommands(*mainForm);
+    // The TFTP receiver listens from now until the main window is destroyed.
+    installConfUpload(*mainForm);
     installTelnetCommands(*mainForm);
     installWorkbookCommands(*mainForm);
     installSampleCommands(*mainForm);

@@ -27,7 +27,7 @@ bool startConfigUpload(TMainForm &main)
 {
     ConfUpload *upload = ConfUpload::of(&main);
     if (!upload)
-        return false;
+        return true;
     if (upload->startConfThread() == ConfUpload::Start::Started)
         return true;
     if (upload->firstRefusal())

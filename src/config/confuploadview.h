@@ -13,9 +13,10 @@ class TMainForm;
 // panel 0 says so once and the program carries on.
 ConfUpload *installConfUpload(TMainForm &main, const TftpSettings &receiver = {});
 
-// The hand-over after a Cisco device's table window: starts ConfThread and
-// returns true when the configuration is on its way, so that the poll ends
-// the connection. False when nothing will come (no upload installed, or no
-// receiver, which the first time is explained in a message): the caller
-// ends the connection itself.
+// The hand-over after a Cisco device's table window: starts ConfThread, and
+// the poll ends the connection once the configuration is shown. False when
+// it is known that nothing can come, because the receiver has no port
+// (explained in a message the first time): the caller then ends the
+// connection itself. Without an installed upload the hand-over does
+// nothing and returns true.
 bool startConfigUpload(TMainForm &main);

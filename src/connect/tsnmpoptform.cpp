@@ -3,6 +3,8 @@
 #include "connect/connectaction.h"
 #include "connect/connectcommands.h"
 #include "connect/tiftableform.h"
+#include "config/confupload.h"
+#include "config/confuploadview.h"
 #include "core/emptyonfocus.h"
 #include "core/messages.h"
 #include "core/session.h"
@@ -150,7 +152,8 @@ void TSnmpOptForm::optOkClick()
     const ConnectCheck check = ConnectAction::begin(request);
     if (m_myTimer->isActive()) {
         m_myTimer->stop();
-        m_mainForm->confTimer()->stop();
+        if (ConfUpload *upload = ConfUpload::of(m_mainForm))
+            upload->disableTimer();
         m_abandonedProgress = true;
     }
     switch (check) {
@@ -200,7 +203,8 @@ void TSnmpOptForm::continueConnect(const UdpAddress &address, const QStringList 
     }
     m_abandonedProgress = false;
     m_myTimer->start();
-    m_mainForm->confTimer()->start();
+    if (ConfUpload *upload = ConfUpload::of(m_mainForm))
+        upload->enableTimer();
     session().configFrm = nullptr;
     close();
     QApplication::restoreOverrideCursor();
@@ -239,7 +243,8 @@ void TSnmpOptForm::myTimerTimer()
     Session &s = session();
     if (s.snmpErr != 0) {
         m_myTimer->stop();
-        m_mainForm->confTimer()->stop();
+        if (ConfUpload *upload = ConfUpload::of(m_mainForm))
+            upload->disableTimer();
         Messages::show(QStringLiteral("SNMP connection error!Please check the community strings and local "
                                       "network connectivity."),
                        Messages::Icon::Warning, QStringLiteral("Talvex Network Management"), m_mainForm);
@@ -252,9 +257,12 @@ void TSnmpOptForm::myTimerTimer()
         // the table is shown at once.
     }
     m_mainForm->stepProgress();
-    m_mainForm->confTimer()->start();
+    if (ConfUpload *upload = ConfUpload::of(m_mainForm))
+        upload->enableTimer();
     openIfTableForm(*m_mainForm);
-    if (s.devVendor != QLatin1String("Cisco")) {
+    // A Cisco device's connection ends once its configuration is shown;
+    // when none can come, it ends here like any other.
+    if (s.devVendor != QLatin1String("Cisco") || !startConfigUpload(*m_mainForm)) {
         m_mainForm->stepProgress();
         m_mainForm->endProgress(QStringLiteral("Ready"));
         Snmp::socket_cleanup();

@@ -89,6 +89,13 @@ TMainForm::~TMainForm()
     session().teardown();
 }
 
+QTimer *TMainForm::confTimer() const
+{
+    if (auto *timer = findChild<QTimer *>(QStringLiteral("MyConfTimer")))
+        return timer;
+    return m_confTimer;
+}
+
 int TMainForm::scaled(int pixels) const
 {
     // The classic 8-point interface font is 13 pixels high at 96 dpi.

@@ -70,7 +70,9 @@ public:
     // The bar; none before the first progress display.
     QProgressBar *progressBar() const { return m_progressBar; }
 
-    QTimer *confTimer() const { return m_confTimer; }
+    // MyConfTimer of the configuration upload installed on this window
+    // (config/confupload.h); before that, a timer that nothing starts.
+    QTimer *confTimer() const;
 
     // Sizes a new child window to preferred (shrunk to fit the MDI area) and
     // places it a step down and right of the previous one, always wholly

@@ -10,3 +10,5 @@ tnm_add_test(test_tnm_config LAB LOCKS udp:69 SOURCES ${CMAKE_CURRENT_LIST_DIR}/
 if(TARGET test_tnm_config)
     add_dependencies(test_tnm_config tnm-config)
 endif()
+tnm_add_test(test_confupload GUI LAB LOCKS udp:69 SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_confupload.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tftptestclient.h TIMEOUT 300)

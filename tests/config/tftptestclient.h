@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QNetworkDatagram>
 #include <QUdpSocket>
 
 #include <optional>
@@ -67,8 +68,12 @@ public:
     }
 
     // Sends one DATA block to the transfer port and returns the answer.
+    // Answers still queued from before (ACKs the receiver repeated while
+    // this peer paused) are dropped first.
     std::optional<Reply> data(quint16 transferPort, uint16_t block, const QByteArray &payload)
     {
+        while (m_socket.hasPendingDatagrams())
+            m_socket.receiveDatagram();
         sendTo(transferPort, Tftp::makeData(block, std::string_view(payload.constData(), size_t(payload.size()))));
         return receive();
     }
