@@ -12,7 +12,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -459,10 +458,7 @@ void TMainForm::tile(Qt::Orientation orientation)
 void TMainForm::openHelp()
 {
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(HelpFileName);
-    // The desktop's opener reports success whether or not anything can show
-    // the page, so ask first whether a viewer for HTML is registered.
-    if (!QFileInfo::exists(path) || !DesktopApps::hasDefaultApplication(QStringLiteral("text/html"))
-        || !DesktopApps::openFile(path))
+    if (!DesktopApps::showDocument(path))
         Messages::show(QStringLiteral("Help file error or not exists."), Messages::Icon::None, QString(), this);
 }
 

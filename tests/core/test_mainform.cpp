@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tmainform.h"
+#include "platform/desktopapps.h"
 #include "connect/connectionevents.h"
 #include "snmp/connection.h"
 #include "snmp/ctarget.h"
@@ -23,7 +24,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QProcess>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -116,6 +116,29 @@ private Q_SLOTS:
         QTRY_VERIFY(!session().activeIfTable);
         m_main->updateMenus();
         QVERIFY(!m_main->action("&Display Topology")->isEnabled());
+    }
+
+    void helpSaysWhenTheManualCannotBeShown_data()
+    {
+        QTest::addColumn<bool>("viewerStarts");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("viewer shows it") << true << QStringList{};
+        QTest::newRow("no viewer") << false << QStringList{"Help file error or not exists."};
+    }
+    void helpSaysWhenTheManualCannotBeShown()
+    {
+        QFETCH(bool, viewerStarts);
+        QFETCH(QStringList, messages);
+        QStringList opened;
+        DesktopApps::setOpenerForTesting([&](const QString &path) {
+            opened << path;
+            return viewerStarts;
+        });
+        m_main->action("&Contents")->trigger();
+        DesktopApps::setOpenerForTesting({});
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened.first().endsWith("/Talvex Network Management.html"));
+        QCOMPARE(Messages::recorded(), messages);
     }
 
     void menusHoldNoStraySeparators()
