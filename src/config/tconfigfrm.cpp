@@ -230,6 +230,22 @@ void TConfigFrm::buildSectionTree()
     }
     m_tree->addTopLevelItem(rootItem);
     rootItem->setExpanded(true);
+    fitTreePane();
+}
+
+// Widens the section pane so that the section names shown at first are
+// read whole, up to two fifths of the window.
+void TConfigFrm::fitTreePane()
+{
+    QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int total = sizes[0] + sizes[1];
+    const int needed = static_cast<QAbstractItemView *>(m_tree)->sizeHintForColumn(0) + 2 * m_tree->frameWidth()
+        + m_tree->verticalScrollBar()->sizeHint().width();
+    const int wanted = std::min(needed, total * 2 / 5);
+    if (wanted > sizes[0])
+        m_splitter->setSizes({wanted, total - wanted});
 }
 
 int TConfigFrm::treeNodeCount() const

@@ -56,6 +56,7 @@ protected:
 private:
     void buildPopup();
     void myTreeChange(QTreeWidgetItem *current);
+    void fitTreePane();
     void applyColorRuns(const QList<RtfColorRun> &runs);
 
     QTreeWidget *m_tree = nullptr;

@@ -205,7 +205,7 @@ void TMainForm::buildToolBar()
         }
         const CommandInfo &info = Commands::info(item.id);
         const QString hint = QString::fromLatin1(info.hint);
-        QAction *b = bar->addAction(ToolBarIcons::icon(item.id, style()), QString::fromLatin1(info.toolText));
+        QAction *b = bar->addAction(ToolBarIcons::icon(item.id), QString::fromLatin1(info.toolText));
         b->setToolTip(*info.toolTip ? QString::fromLatin1(info.toolTip) : hint);
         b->setStatusTip(hint);
         b->setObjectName(QStringLiteral("button:") + hint);

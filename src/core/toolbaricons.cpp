@@ -2,6 +2,7 @@
 
 #include "core/tnmicons.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -41,7 +42,7 @@ constexpr ThemeName Names[] = {
 };
 
 // A plain picture for commands neither the theme nor the style has one
-// for: a rounded tile with the first letter of the button's text.
+// for in toolbar size: a rounded tile with the first letter of the button's text.
 QIcon drawn(CommandId id)
 {
     if (id == CommandId::DisplayTopology)
@@ -66,16 +67,24 @@ QIcon drawn(CommandId id)
 
 namespace ToolBarIcons {
 
-QIcon icon(CommandId id, const QStyle *style)
+QIcon icon(CommandId id)
 {
+    // A picture that exists only in menu size would give a tiny button
+    // among full-sized ones.
+    const auto fullSized = [](const QIcon &icon) {
+        return !icon.isNull() && icon.actualSize(QSize(24, 24)).width() >= 22;
+    };
     for (const ThemeName &name : Names) {
         if (name.id != id)
             continue;
         const QIcon themed = QIcon::fromTheme(QString::fromLatin1(name.theme));
-        if (!themed.isNull())
+        if (fullSized(themed))
             return themed;
-        if (name.standard != None && style)
-            return style->standardIcon(name.standard);
+        if (name.standard != None) {
+            const QIcon standard = QApplication::style()->standardIcon(name.standard);
+            if (fullSized(standard))
+                return standard;
+        }
         break;
     }
     return drawn(id);

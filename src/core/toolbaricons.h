@@ -4,12 +4,11 @@
 
 #include <QIcon>
 
-class QStyle;
-
 // Pictures for the toolbar's buttons: the desktop theme's icon where the
-// theme has one, else the style's own standard picture, else one drawn here.
+// theme has one in toolbar size, else the style's standard picture where it
+// has one in that size, else one drawn here.
 namespace ToolBarIcons {
 
-QIcon icon(CommandId id, const QStyle *style);
+QIcon icon(CommandId id);
 
 } // namespace ToolBarIcons

@@ -184,6 +184,16 @@ private Q_SLOTS:
         QVERIFY(frm->myTree()->hasFocus());
     }
 
+    void sectionNamesAreReadWhole()
+    {
+        // The section pane opens wide enough for the names shown at first.
+        TConfigFrm *frm = f.open(f.write(u"names.txt"_s, IosConfig));
+        QTreeWidget *tree = frm->myTree();
+        const int needed = static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(0);
+        QVERIFY2(tree->viewport()->width() >= needed,
+                 qPrintable(u"pane %1, names %2"_s.arg(tree->viewport()->width()).arg(needed)));
+    }
+
     void catosPrefixAppliesToEveryWindow()
     {
         TConfigFrm *ios = f.open(f.write(u"ios.txt"_s, IosConfig));
