@@ -1,6 +1,7 @@
 // Talvex Network Management: application start.
 #include "config/configcommands.h"
 #include "config/confuploadview.h"
+#include "connect/connectcommands.h"
 #include "connect/tsnmpoptform.h"
 #include "core/messages.h"
 #include "core/taboutbox.h"
@@ -32,13 +33,15 @@ int main(int argc, char **argv)
     auto *aboutBox = new TAboutBox(mainForm);
     auto *snmpOptForm = new TSnmpOptForm(mainForm);
     mainForm->setAboutBox(aboutBox);
-    mainForm->setConnectDialog(snmpOptForm);
+    installConnectCommands(*mainForm, *snmpOptForm);
     installConfigCommands(*mainForm);
     // The TFTP receiver listens from now until the main window is destroyed.
     installConfUpload(*mainForm);
     installTelnetCommands(*mainForm);
     installWorkbookCommands(*mainForm);
     installSampleCommands(*mainForm);
+    // Every command must have its implementation by now.
+    mainForm->checkBindings();
     mainForm->setAttribute(Qt::WA_DeleteOnClose);
     mainForm->showMaximized();
     return app.exec();
