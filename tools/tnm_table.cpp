@@ -2,7 +2,7 @@
 // window and prints the interface table as one JSON object.
 #include "connect/connectaction.h"
 #include "core/session.h"
-#include "snmp/connectionevents.h"
+#include "connect/connectionevents.h"
 #include "snmp/ctarget.h"
 #include "snmp/snmpengine.h"
 #include "workbook/iftableworkbook.h"
