@@ -154,6 +154,17 @@ void TestHostileWorkbooks::hostileFiles_data()
         QTest::newRow("4 billion FAT sectors claimed")
             << withHeaderField(document, 0x2C, 0xFFFFFFFF) << "claims 4294967295 FAT sectors" << QStringList()
             << none;
+        // More than 109 FAT sectors need DIFAT sectors to list the rest.
+        QByteArray padded = document + QByteArray(120 * 512, '\0');
+        padded = withHeaderField(padded, 0x2C, 115);
+        QTest::newRow("FAT list running on into a missing DIFAT sector")
+            << withHeaderField(padded, 0x44, 0xFFFFFFFE) << "list of FAT sectors is broken" << QStringList() << none;
+        QTest::newRow("FAT list in a DIFAT sector cut short")
+            << withHeaderField(padded.chopped(100), 0x44, quint32(padded.size() / 512 - 2))
+            << "list of FAT sectors lies past the end of the file" << QStringList() << none;
+        QTest::newRow("FAT list naming free sectors")
+            << withHeaderField(padded, 0x44, quint32(padded.size() / 512 - 3)) << "a FAT sector lies past the end"
+            << QStringList() << none;
         QTest::newRow("sector size of 8192 bytes")
             << withHeaderField(document, 0x1E, 13, 2) << "sector sizes" << QStringList() << none;
         QTest::newRow("workbook stream larger than the file")
