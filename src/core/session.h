@@ -16,6 +16,7 @@
 #include <vector>
 
 class Connection;
+class TraceRun;
 
 // The values every part of the program shares about the managed device and
 // the open windows. There is one instance for the whole run, reached
@@ -94,6 +95,19 @@ public:
     // The connection whose results this session shows; none before the
     // first connect action.
     CurrentRun<Connection> connection;
+
+    // Path tracing: the GUI thread's view of the current trace (the trace
+    // dialog's state), and that trace's own run, into which its workers
+    // write. prevHopIp is kept from one trace to the next.
+    QString traceIp;
+    QString localAddr;
+    UdpAddress traceAddr;
+    int hopCount = 0;
+    bool traceDone = false;
+    bool pathFound = false;
+    int drawPending = 0;
+    QString prevHopIp;
+    CurrentRun<TraceRun> trace;
 
     // What a connect action does before it validates its input.
     void resetForConnection();
