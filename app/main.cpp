@@ -10,6 +10,8 @@
 #include "platform/singleinstance.h"
 #include "snmp/snmpengine.h"
 #include "telnet/telnetcommands.h"
+#include "trace/tracecommands.h"
+#include "trace/ttraceform.h"
 #include "workbook/samplecommands.h"
 #include "workbook/workbookcommands.h"
 
@@ -32,11 +34,13 @@ int main(int argc, char **argv)
     auto *mainForm = new TMainForm;
     auto *aboutBox = new TAboutBox(mainForm);
     auto *snmpOptForm = new TSnmpOptForm(mainForm);
+    auto *traceForm = new TTraceForm(mainForm);
     mainForm->setAboutBox(aboutBox);
     installConnectCommands(*mainForm, *snmpOptForm);
     installConfigCommands(*mainForm);
     // The TFTP receiver listens from now until the main window is destroyed.
     installConfUpload(*mainForm);
+    installTraceCommands(*mainForm, *traceForm);
     installTelnetCommands(*mainForm);
     installWorkbookCommands(*mainForm);
     installSampleCommands(*mainForm);

@@ -35,7 +35,7 @@ constexpr CommandInfo Table[] = {
     {Connect, "&Configuration and Interface Table Analysis", "Configuration and interface table analysis",
      "", "Connect", ""},
     {DisplayTopology, "&Display Topology", "Display topology", "", "Topology", "", true},
-    {GraphicalTracing, "&Graphical Tracing", "Graphical tracing", "", "Trace", "", true},
+    {GraphicalTracing, "&Graphical Tracing", "Graphical tracing", "", "Trace", ""},
     {Telnet, "Telnet to a Device", "Telnet to a device", "", "Telnet", ""},
     {ExportExcel, "&Export to EXCEL", "Export to excel", "", "Excel", ""},
     {Cascade, "&Cascade", "Cascade", "", "Cascade", ""},

@@ -8,6 +8,8 @@
 #include "core/messages.h"
 #include "core/tmainform.h"
 #include "telnet/telnetcommands.h"
+#include "trace/tracecommands.h"
+#include "trace/ttraceform.h"
 #include "workbook/samplecommands.h"
 #include "workbook/workbookcommands.h"
 
@@ -47,9 +49,9 @@ private Q_SLOTS:
             const QString what = QString::fromUtf8(e.what());
             QVERIFY2(what.contains("&Open Interface Table"), e.what());
             QVERIFY2(what.contains("Telnet to a Device"), e.what());
+            QVERIFY2(what.contains("&Graphical Tracing"), e.what());
             // Own commands and those still to come are not named.
             QVERIFY2(!what.contains("E&xit"), e.what());
-            QVERIFY2(!what.contains("&Graphical Tracing"), e.what());
         }
     }
 
@@ -59,6 +61,7 @@ private Q_SLOTS:
         auto *dialog = new TSnmpOptForm(&main);
         installConnectCommands(main, *dialog);
         installConfigCommands(main);
+        installTraceCommands(main, *new TTraceForm(&main));
         installTelnetCommands(main);
         installWorkbookCommands(main);
         installSampleCommands(main);
