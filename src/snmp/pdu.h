@@ -4,7 +4,8 @@
 
 #include <vector>
 
-// A protocol data unit as the workers use it: an ordered list of bindings.
+// A protocol data unit as the workers use it: an ordered list of bindings
+// and, for a GETBULK, its non-repeaters and max-repetitions.
 class Pdu final
 {
 public:
@@ -31,6 +32,13 @@ public:
     std::vector<Vb> &vbs() { return m_vbs; }
     void clear() { m_vbs.clear(); }
 
+    void set_non_repeaters(int n) { m_nonRepeaters = n; }
+    void set_max_repetitions(int n) { m_maxRepetitions = n; }
+    int get_non_repeaters() const { return m_nonRepeaters; }
+    int get_max_repetitions() const { return m_maxRepetitions; }
+
 private:
     std::vector<Vb> m_vbs;
+    int m_nonRepeaters = 0;
+    int m_maxRepetitions = 0;
 };

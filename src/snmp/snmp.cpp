@@ -38,3 +38,14 @@ int Snmp::set(Pdu &pdu, const CTarget &target)
         return SNMP_CLASS_RESOURCE_UNAVAIL;
     return SnmpEngine::instance().request(m_channel, target, SnmpRequestType::Set, pdu);
 }
+
+int Snmp::get_bulk(Pdu &pdu, const CTarget &target, int nonRepeaters, int maxRepetitions)
+{
+    if (!m_channel)
+        return SNMP_CLASS_RESOURCE_UNAVAIL;
+    if (target.get_version() != version2c)
+        return SnmpEngine::instance().request(m_channel, target, SnmpRequestType::GetNext, pdu);
+    pdu.set_non_repeaters(nonRepeaters);
+    pdu.set_max_repetitions(maxRepetitions);
+    return SnmpEngine::instance().request(m_channel, target, SnmpRequestType::GetBulk, pdu);
+}

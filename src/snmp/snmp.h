@@ -21,6 +21,9 @@ public:
     int get(Pdu &pdu, const CTarget &target);
     int get_next(Pdu &pdu, const CTarget &target);
     int set(Pdu &pdu, const CTarget &target);
+    // GETBULK of the PDU's bindings. An SNMPv1 target knows no GETBULK:
+    // it is sent a GETNEXT of the same bindings instead.
+    int get_bulk(Pdu &pdu, const CTarget &target, int nonRepeaters, int maxRepetitions);
 
     // Socket start-up and clean-up; nothing to do on this platform.
     static void socket_startup() {}

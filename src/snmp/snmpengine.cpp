@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <future>
 
 #include <net-snmp/net-snmp-config.h>
@@ -91,15 +92,32 @@ void SnmpEngine::closeChannel(int channel)
     post(std::move(command));
 }
 
-void SnmpEngine::submit(int channel, const CTarget &target, SnmpRequestType type, const Pdu &pdu,
-                        Handler handler)
+SnmpRequestId SnmpEngine::submit(int channel, const CTarget &target, SnmpRequestType type,
+                                 const Pdu &pdu, Handler handler, SnmpPriority priority)
 {
     Command command;
     command.channel = channel;
     command.target = target;
     command.type = type;
+    command.priority = priority;
     command.pdu = pdu;
     command.handler = std::move(handler);
+    {
+        std::lock_guard lock(m_mutex);
+        command.id = m_nextRequest++;
+    }
+    const SnmpRequestId id = command.id;
+    post(std::move(command));
+    return id;
+}
+
+void SnmpEngine::cancel(std::vector<SnmpRequestId> ids)
+{
+    if (ids.empty())
+        return;
+    Command command;
+    command.kind = Command::Cancel;
+    command.cancelled = std::move(ids);
     post(std::move(command));
 }
 
@@ -107,9 +125,9 @@ int SnmpEngine::request(int channel, const CTarget &target, SnmpRequestType type
 {
     std::promise<std::pair<int, Pdu>> answer;
     auto outcome = answer.get_future();
-    submit(channel, target, type, pdu, [&answer](int status, Pdu &&response) {
-        answer.set_value({status, std::move(response)});
-    });
+    submit(channel, target, type, pdu,
+           [&answer](int status, Pdu &&response) { answer.set_value({status, std::move(response)}); },
+           SnmpPriority::Chained);
     auto [status, response] = outcome.get();
     if (status == SNMP_CLASS_SUCCESS)
         pdu = std::move(response);
@@ -143,6 +161,7 @@ void SnmpEngine::run()
         }
         for (Command &command : commands)
             handle(command);
+        const Clock::time_point due = dispatchAll();
 
         int fdCount = 0;
         int block = 1;
@@ -150,6 +169,15 @@ void SnmpEngine::run()
         FD_ZERO(&fds);
         timeval timeout{};
         snmp_select_info(&fdCount, &fds, &timeout, &block);
+        if (due != Clock::time_point::max()) {
+            // A pipelined request waits for a chain to go quiet.
+            const auto wait = std::max<Clock::duration>(due - Clock::now(), Clock::duration::zero());
+            const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(wait).count() + 1;
+            const timeval chainWait{time_t(micros / 1000000), suseconds_t(micros % 1000000)};
+            if (block || timercmp(&chainWait, &timeout, <))
+                timeout = chainWait;
+            block = 0;
+        }
         FD_SET(m_wake->readFd(), &fds);
         fdCount = std::max(fdCount, m_wake->readFd() + 1);
         const int ready = select(fdCount, &fds, nullptr, nullptr, block ? nullptr : &timeout);
@@ -167,16 +195,98 @@ void SnmpEngine::run()
 
 void SnmpEngine::handle(Command &command)
 {
-    if (command.kind == Command::Send) {
-        send(command);
+    switch (command.kind) {
+    case Command::Send:
+        enqueue(command);
+        return;
+    case Command::Cancel: {
+        const std::vector<SnmpRequestId> &ids = command.cancelled;
+        dropWaiting([&ids](const Command &waiting) {
+            return std::find(ids.begin(), ids.end(), waiting.id) != ids.end();
+        });
         return;
     }
-    auto it = m_channels.find(command.channel);
+    case Command::Close:
+        break;
+    }
+    const int channel = command.channel;
+    dropWaiting([channel](const Command &waiting) { return waiting.channel == channel; });
+    auto it = m_channels.find(channel);
     if (it == m_channels.end())
         return;
     if (it->second.session)
         retire(it->second.session);
     m_channels.erase(it);
+}
+
+void SnmpEngine::enqueue(Command &command)
+{
+    if (!command.target.valid()) {
+        command.handler(SNMP_CLASS_INVALID_ADDRESS, Pdu());
+        return;
+    }
+    Agent &agent = m_agents[command.target.get_address().peerName()];
+    auto &queue = command.priority == SnmpPriority::Chained ? agent.chained : agent.pipelined;
+    queue.push_back(std::move(command));
+}
+
+void SnmpEngine::dropWaiting(const std::function<bool(const Command &)> &which)
+{
+    std::vector<Handler> dropped;
+    for (auto &[key, agent] : m_agents) {
+        for (auto *queue : {&agent.chained, &agent.pipelined}) {
+            for (auto it = queue->begin(); it != queue->end();) {
+                if (!which(*it)) {
+                    ++it;
+                    continue;
+                }
+                dropped.push_back(std::move(it->handler));
+                it = queue->erase(it);
+            }
+        }
+    }
+    for (Handler &handler : dropped)
+        handler(SNMP_CLASS_SESSION_DESTROYED, Pdu());
+}
+
+void SnmpEngine::dispatch(const std::string &agentKey, Agent &agent, Clock::time_point now)
+{
+    for (;;) {
+        const int inFlight = agent.chainedInFlight + agent.pipelinedInFlight;
+        if (inFlight >= MaxInFlightPerAgent)
+            return;
+        std::deque<Command> *queue = nullptr;
+        if (!agent.chained.empty()) {
+            queue = &agent.chained;
+        } else if (!agent.pipelined.empty()) {
+            const bool chainRunning = agent.chainedInFlight > 0 || now < agent.chainQuietAt;
+            if (chainRunning && agent.pipelinedInFlight >= PipelinedWhileChained)
+                return;
+            queue = &agent.pipelined;
+        } else {
+            return;
+        }
+        Command command = std::move(queue->front());
+        queue->pop_front();
+        send(command, agentKey);
+    }
+}
+
+SnmpEngine::Clock::time_point SnmpEngine::dispatchAll()
+{
+    const Clock::time_point now = Clock::now();
+    Clock::time_point due = Clock::time_point::max();
+    for (auto it = m_agents.begin(); it != m_agents.end();) {
+        Agent &agent = it->second;
+        dispatch(it->first, agent, now);
+        if (!agent.pipelined.empty() && agent.chainedInFlight == 0 && agent.chainQuietAt > now)
+            due = std::min(due, agent.chainQuietAt);
+        // Agents with nothing waiting or under way are forgotten.
+        const bool idle = agent.chained.empty() && agent.pipelined.empty() && agent.chainedInFlight == 0
+            && agent.pipelinedInFlight == 0 && agent.chainQuietAt <= now;
+        it = idle ? m_agents.erase(it) : std::next(it);
+    }
+    return due;
 }
 
 static int libraryVersion(snmp_version version)
@@ -247,6 +357,8 @@ static int pduTypeOf(SnmpRequestType type)
         return SNMP_MSG_GETNEXT;
     case SnmpRequestType::Set:
         return SNMP_MSG_SET;
+    case SnmpRequestType::GetBulk:
+        return SNMP_MSG_GETBULK;
     }
     return SNMP_MSG_GET;
 }
@@ -320,42 +432,46 @@ static Vb bindingOf(const netsnmp_variable_list *var)
     return vb;
 }
 
-void SnmpEngine::send(Command &command)
+bool SnmpEngine::send(Command &command, const std::string &agentKey)
 {
     int status = SNMP_CLASS_SUCCESS;
-    if (!command.target.valid()) {
-        command.handler(SNMP_CLASS_INVALID_ADDRESS, Pdu());
-        return;
-    }
     Channel &channel = m_channels[command.channel];
     void *session = sessionFor(channel, command.target, command.type, status);
     if (!session) {
         command.handler(status, Pdu());
-        return;
+        return false;
     }
     netsnmp_pdu *pdu = snmp_pdu_create(pduTypeOf(command.type));
+    if (command.type == SnmpRequestType::GetBulk) {
+        pdu->non_repeaters = std::max(command.pdu.get_non_repeaters(), 0);
+        pdu->max_repetitions = std::max(command.pdu.get_max_repetitions(), 0);
+    }
     for (const Vb &vb : command.pdu.vbs()) {
         if (!vb.oid().valid() || !addBinding(pdu, vb, command.type)) {
             snmp_free_pdu(pdu);
             command.handler(SNMP_CLASS_INVALID_PDU, Pdu());
-            return;
+            return false;
         }
     }
     // The library is handed a request number, not a pointer: it may report
     // a request more than once (again when its session closes), and only
     // the first report counts.
-    const uintptr_t id = m_nextRequest++;
-    m_pending.emplace(id, Pending{command.channel, session, command.type, std::move(command.handler)});
+    const SnmpRequestId id = command.id;
+    m_pending.emplace(id, Pending{command.channel, session, command.type, command.priority, agentKey,
+                                  std::move(command.handler)});
     if (!snmp_async_send(static_cast<netsnmp_session *>(session), pdu, &SnmpEngine::callback,
-                         reinterpret_cast<void *>(id))) {
+                         reinterpret_cast<void *>(uintptr_t(id)))) {
         snmp_free_pdu(pdu);
         Handler handler = std::move(m_pending[id].handler);
         m_pending.erase(id);
         handler(SNMP_CLASS_TL_FAILED, Pdu());
-        return;
+        return false;
     }
     ++m_sent;
     ++m_pendingBySession[session];
+    Agent &agent = m_agents[agentKey];
+    ++(command.priority == SnmpPriority::Chained ? agent.chainedInFlight : agent.pipelinedInFlight);
+    return true;
 }
 
 int SnmpEngine::callback(int operation, snmp_session *, int, snmp_pdu *pdu, void *magic)
@@ -364,9 +480,10 @@ int SnmpEngine::callback(int operation, snmp_session *, int, snmp_pdu *pdu, void
     if (operation == NETSNMP_CALLBACK_OP_RESEND)
         return 1;
     SnmpEngine &engine = SnmpEngine::object();
-    const auto pending = engine.m_pending.find(reinterpret_cast<uintptr_t>(magic));
+    const auto pending = engine.m_pending.find(SnmpRequestId(reinterpret_cast<uintptr_t>(magic)));
     if (pending == engine.m_pending.end())
         return 1;
+    const bool bulk = pending->second.type == SnmpRequestType::GetBulk;
     Pdu response;
     int status = SNMP_CLASS_SUCCESS;
     if (operation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE && pdu) {
@@ -377,7 +494,7 @@ int SnmpEngine::callback(int operation, snmp_session *, int, snmp_pdu *pdu, void
                 Vb vb = bindingOf(var);
                 // A v2c exception value stands for what v1 reports as
                 // noSuchName, so callers see the same status either way.
-                if (vb.isException())
+                if (vb.isException() && !bulk)
                     status = SNMP_ERROR_NO_SUCH_NAME;
                 response += vb;
             }
@@ -391,6 +508,15 @@ int SnmpEngine::callback(int operation, snmp_session *, int, snmp_pdu *pdu, void
     }
     void *session = pending->second.session;
     Handler handler = std::move(pending->second.handler);
+    const auto agent = engine.m_agents.find(pending->second.agent);
+    if (agent != engine.m_agents.end()) {
+        if (pending->second.priority == SnmpPriority::Chained) {
+            --agent->second.chainedInFlight;
+            agent->second.chainQuietAt = Clock::now() + ChainQuiet;
+        } else {
+            --agent->second.pipelinedInFlight;
+        }
+    }
     engine.m_pending.erase(pending);
     --engine.m_pendingBySession[session];
     handler(status, std::move(response));
