@@ -7,29 +7,6 @@
 #include <algorithm>
 #include <map>
 
-// GETNEXTs a filler keeps in flight once it knows where each one starts: a
-// round trip per row becomes one per eight rows, gentle enough for agents.
-static constexpr size_t RequestWindow = 8;
-
-// The GETNEXT starts that visit, one by one, the entries after each of
-// suffixes in a column: the column itself, then column.suffix for all but
-// the last one.
-static std::vector<Oid> startsBefore(const Oid &column, const std::vector<std::vector<uint32_t>> &suffixes)
-{
-    std::vector<Oid> starts;
-    starts.reserve(suffixes.size());
-    for (size_t k = 0; k < suffixes.size(); ++k) {
-        if (k == 0) {
-            starts.push_back(column);
-            continue;
-        }
-        std::vector<uint32_t> ids = column.ids();
-        ids.insert(ids.end(), suffixes[k - 1].begin(), suffixes[k - 1].end());
-        starts.emplace_back(ids);
-    }
-    return starts;
-}
-
 // The row an IF-MIB answer belongs to: its OID must be the column's OID
 // followed by exactly one sub-identifier, the ifIndex.
 static int rowOfIfMibAnswer(const Connection &c, const Oid &column, const Oid &answer)
@@ -62,7 +39,7 @@ void FixedCountFillThread::fill(Snmp &snmp)
         suffixes.push_back({uint32_t(c.ifIndexList[size_t(i)])});
     const Oid column(m_columnOid);
     // A failed request ends the filling: the device has stopped answering.
-    getNextEach(snmp, c.mgmtTarget, startsBefore(column, suffixes), RequestWindow, [&](size_t, const Vb &vb) {
+    getNextEach(snmp, c.mgmtTarget, startsBefore(column, suffixes), c.road, [&](size_t, const Vb &vb) {
         const int row = rowOfIfMibAnswer(c, column, vb.oid());
         if (row >= 0)
             writeCell(row, cellText(vb));
@@ -109,23 +86,28 @@ void SpeedFillThread::fill(Snmp &snmp)
     Connection &c = connection();
     static const QString saturated = QStringLiteral("4294967295");
     const Oid highSpeed(DeviceOid::IfHighSpeed);
+    std::vector<int> rows;
+    std::vector<Oid> oids;
     for (int row = 0; row < c.ifCount; ++row) {
         if (c.ifTable[size_t(column())][size_t(row)] != saturated)
             continue;
         std::vector<uint32_t> ids = highSpeed.ids();
         ids.push_back(uint32_t(c.ifIndexList[size_t(row)]));
-        int status = SNMP_CLASS_SUCCESS;
-        const std::string mbps = getText(snmp, c.mgmtTarget, Oid(ids), &status);
+        rows.push_back(row);
+        oids.emplace_back(std::move(ids));
+    }
+    getEach(snmp, c.mgmtTarget, oids, DefaultRequestWindow, [&](size_t k, int status, const Vb &vb) {
         if (status != SNMP_CLASS_SUCCESS)
-            continue;
+            return true;
         try {
-            const long long value = toInt(mbps);
+            const long long value = toInt(vb.get_printable_value());
             if (value > 0)
-                writeCell(row, QString::number(value * 1000000LL));
+                writeCell(rows[k], QString::number(value * 1000000LL));
         } catch (const NumberFormatError &) {
             // Keep the saturated value rather than lose the row's speed.
         }
-    }
+        return true;
+    });
 }
 
 TwoPassFillThread::TwoPassFillThread(std::shared_ptr<Connection> connection, int column,
@@ -150,26 +132,41 @@ void TwoPassFillThread::fill(Snmp &snmp)
         return;
     Connection &c = connection();
 
-    // Pass 1: the row of every entry of the index column, by table index.
+    // Pass 1 walks the index column and records the row of every entry by
+    // its table index. Pass 2 sends one GETNEXT per entry over the value
+    // column of the same table, each starting at the entry before, and
+    // places each answer by its table index; its requests go out right
+    // behind pass 1. Its cells are written once pass 1 has ended well, as
+    // if the passes ran one after the other: a bad index value ends the
+    // filler before any cell is written.
     std::map<std::vector<uint32_t>, int> rowByEntry;
-    std::vector<std::vector<uint32_t>> entries;
-    walkSubtree(snmp, c.mgmtTarget, m_indexOid, [&](const Vb &vb) {
-        std::vector<uint32_t> entry = vb.oid().suffixAfter(m_indexOid);
-        rowByEntry[entry] = c.rowOfIfIndex(ifIndexOf(vb));
-        entries.push_back(std::move(entry));
-        return true;
-    });
-
-    // Pass 2: one GETNEXT per entry over the value column of the same
-    // table, each starting at the entry before, placed by its table index.
-    const Oid valueColumn(m_valueOid);
-    getNextEach(snmp, c.mgmtTarget, startsBefore(valueColumn, entries), RequestWindow,
-                [&](size_t, const Vb &vb) {
-                    const auto entry = rowByEntry.find(vb.oid().suffixAfter(m_valueOid));
-                    if (entry != rowByEntry.end() && entry->second >= 0)
-                        writeValue(entry->second, vb);
-                    return true;
-                });
+    bool indexWalked = false;
+    std::vector<Vb> early;
+    auto place = [&](const Vb &vb) {
+        const auto entry = rowByEntry.find(vb.oid().suffixAfter(m_valueOid));
+        if (entry != rowByEntry.end() && entry->second >= 0)
+            writeValue(entry->second, vb);
+    };
+    walkAndFollow(
+        snmp, c.mgmtTarget, m_indexOid, {m_valueOid}, c.road,
+        [&](const Vb &vb) {
+            rowByEntry[vb.oid().suffixAfter(m_indexOid)] = c.rowOfIfIndex(ifIndexOf(vb));
+            return true;
+        },
+        [&](size_t, size_t, const Vb &vb) {
+            if (!indexWalked) {
+                early.push_back(vb);
+                return true;
+            }
+            place(vb);
+            return true;
+        },
+        [&] {
+            indexWalked = true;
+            for (const Vb &vb : early)
+                place(vb);
+            early.clear();
+        });
 }
 
 DuplexModeFillThread::DuplexModeFillThread(std::shared_ptr<Connection> connection)

@@ -2,6 +2,7 @@
 
 #include "core/iftable.h"
 #include "snmp/ctarget.h"
+#include "snmp/walkroad.h"
 
 #include <QMutex>
 #include <QString>
@@ -31,6 +32,10 @@ public:
     int snmpVer = 1;
     UdpAddress mgmtAddr;
     QStringList communityList;
+    // How the probe and the fillers read tables: the seed road, or GETBULK
+    // when the user chose it (taken only with SNMPv2c). Neighbour discovery
+    // and path tracing may read the same way.
+    WalkRoad road;
 
     // Written by the probe.
     CTarget mgmtTarget;

@@ -92,7 +92,8 @@ void SnmpThread::listInterfaces(Snmp &snmp)
     Connection &c = *m_connection;
     c.ifIndexList.clear();
     try {
-        walkSubtree(snmp, c.mgmtTarget, Oid(DeviceOid::IfIndex), [&c](const Vb &vb) {
+        // The longest chain of the connection: read ahead, or in bulk.
+        walkColumn(snmp, c.mgmtTarget, Oid(DeviceOid::IfIndex), c.road, [&c](const Vb &vb) {
             c.ifIndexList.push_back(toInt(vb.get_printable_value()));
             ++c.ifCount;
             return true;

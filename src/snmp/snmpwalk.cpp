@@ -1,11 +1,13 @@
 #include "snmp/snmpwalk.h"
 
+#include "snmp/columnwalk.h"
+#include "snmp/nextreader.h"
+#include "snmp/requestset.h"
 #include "snmp/snmpengine.h"
 
 #include <algorithm>
-#include <deque>
-#include <future>
 #include <memory>
+#include <optional>
 
 int toInt(const std::string &text)
 {
@@ -83,32 +85,129 @@ int walkSubtree(Snmp &snmp, const CTarget &target, const Oid &start,
 int getNextEach(Snmp &snmp, const CTarget &target, const std::vector<Oid> &starts, size_t window,
                 const std::function<bool(size_t index, const Vb &)> &answer)
 {
-    using Outcome = std::pair<int, Pdu>;
-    SnmpEngine &engine = SnmpEngine::instance();
-    window = std::max<size_t>(window, 1);
-    std::deque<std::future<Outcome>> inFlight;
-    size_t sent = 0;
-    auto sendNext = [&] {
-        Pdu pdu;
-        preparePdu(pdu, starts[sent++]);
-        // The promise lives with the handler: answers that arrive after we
-        // stopped waiting are set on a state nobody reads any more.
-        auto promise = std::make_shared<std::promise<Outcome>>();
-        inFlight.push_back(promise->get_future());
-        engine.submit(snmp.channel(), target, SnmpRequestType::GetNext, pdu,
-                      [promise](int status, Pdu &&response) { promise->set_value({status, std::move(response)}); });
+    return getNextEach(snmp, target, starts, WalkRoad(), answer, window);
+}
+
+int getNextEach(Snmp &snmp, const CTarget &target, const std::vector<Oid> &starts, const WalkRoad &road,
+                const std::function<bool(size_t index, const Vb &)> &answer, size_t window)
+{
+    RequestSet requests(snmp, target);
+    NextReader reader(requests, road, window, answer);
+    for (const Oid &start : starts)
+        reader.push(start);
+    reader.close();
+    while (!reader.done() && requests.runNext()) {
+    }
+    return reader.status();
+}
+
+int walkColumn(Snmp &snmp, const CTarget &target, const Oid &start, const WalkRoad &road,
+               const std::function<bool(const Vb &)> &row)
+{
+    RequestSet requests(snmp, target);
+    ColumnWalk walk(requests, start, road, row);
+    walk.begin();
+    while (!walk.done() && requests.runNext()) {
+    }
+    return walk.status();
+}
+
+int walkAndFollow(Snmp &snmp, const CTarget &target, const Oid &index, const std::vector<Oid> &follow,
+                  const WalkRoad &road, const std::function<bool(const Vb &)> &row,
+                  const std::function<bool(size_t column, size_t k, const Vb &)> &answer,
+                  const std::function<void()> &walked)
+{
+    RequestSet requests(snmp, target);
+    std::vector<std::unique_ptr<NextReader>> readers;
+    for (size_t column = 0; column < follow.size(); ++column) {
+        readers.push_back(std::make_unique<NextReader>(
+            requests, road, DefaultRequestWindow,
+            [&answer, column](size_t k, const Vb &vb) { return answer(column, k, vb); }));
+    }
+    std::optional<std::vector<uint32_t>> previous;
+    ColumnWalk walk(requests, index, road, [&](const Vb &vb) {
+        for (size_t column = 0; column < follow.size(); ++column) {
+            std::vector<uint32_t> ids = follow[column].ids();
+            if (previous)
+                ids.insert(ids.end(), previous->begin(), previous->end());
+            readers[column]->push(Oid(std::move(ids)));
+        }
+        previous = vb.oid().suffixAfter(index);
+        return row(vb);
+    });
+    walk.begin();
+    bool walkEnded = false;
+    auto finished = [&] {
+        if (!walk.done())
+            return false;
+        if (!walkEnded) {
+            walkEnded = true;
+            if (walked)
+                walked();
+        }
+        for (auto &reader : readers) {
+            reader->close();
+            if (!reader->done())
+                return false;
+        }
+        return true;
     };
-    for (size_t done = 0; done < starts.size(); ++done) {
-        while (sent < starts.size() && inFlight.size() < window)
-            sendNext();
-        auto [status, response] = inFlight.front().get();
-        inFlight.pop_front();
-        if (status != SNMP_CLASS_SUCCESS)
-            return status;
-        Vb vb;
-        response.get_vb(vb, 0);
-        if (!answer(done, vb))
-            return SNMP_CLASS_SUCCESS;
+    while (!finished() && requests.runNext()) {
+    }
+    if (walk.status() != SNMP_CLASS_SUCCESS)
+        return walk.status();
+    for (auto &reader : readers) {
+        if (reader->status() != SNMP_CLASS_SUCCESS)
+            return reader->status();
     }
     return SNMP_CLASS_SUCCESS;
+}
+
+void getEach(Snmp &snmp, const CTarget &target, const std::vector<Oid> &oids, size_t window,
+             const std::function<bool(size_t index, int status, const Vb &)> &answer)
+{
+    RequestSet requests(snmp, target);
+    window = std::max<size_t>(window, 1);
+    std::vector<std::optional<std::pair<int, Vb>>> outcomes(oids.size());
+    size_t sent = 0;
+    size_t delivered = 0;
+    bool stopped = false;
+    auto sendMore = [&] {
+        while (sent < oids.size() && sent - delivered < window) {
+            Pdu pdu;
+            preparePdu(pdu, oids[sent]);
+            const size_t index = sent++;
+            requests.send(SnmpRequestType::Get, pdu, SnmpPriority::Pipelined,
+                          [&outcomes, &oids, index](int status, Pdu &&response) {
+                              Vb vb(oids[index]);
+                              if (status == SNMP_CLASS_SUCCESS)
+                                  response.get_vb(vb, 0);
+                              outcomes[index] = std::make_pair(status, std::move(vb));
+                          });
+        }
+    };
+    sendMore();
+    while (!stopped && delivered < oids.size() && requests.runNext()) {
+        while (!stopped && delivered < oids.size() && outcomes[delivered]) {
+            const auto [status, vb] = std::move(*outcomes[delivered]);
+            stopped = !answer(delivered++, status, vb);
+        }
+        sendMore();
+    }
+}
+
+std::vector<Oid> startsBefore(const Oid &column, const std::vector<std::vector<uint32_t>> &suffixes)
+{
+    std::vector<Oid> starts;
+    starts.reserve(suffixes.size());
+    for (size_t k = 0; k < suffixes.size(); ++k) {
+        if (k == 0) {
+            starts.push_back(column);
+            continue;
+        }
+        std::vector<uint32_t> ids = column.ids();
+        ids.insert(ids.end(), suffixes[k - 1].begin(), suffixes[k - 1].end());
+        starts.emplace_back(ids);
+    }
+    return starts;
 }

@@ -8,6 +8,10 @@ list(APPEND TNM_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/snmpengine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snmp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/snmpwalk.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/walkroad.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/requestset.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/columnwalk.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/nextreader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/deviceoids.h
     ${CMAKE_CURRENT_LIST_DIR}/devicerules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connection.cpp
