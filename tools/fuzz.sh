@@ -10,7 +10,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 build=${TNM_FUZZ_BUILD:-$top/build-fuzz}
 jobs=${TNM_JOBS:-2}
-targets=${TNM_FUZZ_TARGETS:-"workbook_file workbook_stream rtf textcodec snmpvalue"}
+targets=${TNM_FUZZ_TARGETS:-"workbook_file workbook_stream rtf textcodec snmpvalue tftppacket"}
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
@@ -28,6 +28,7 @@ for target in $targets; do
         workbook_*) dict=(-dict="$top/fuzz/dict/workbook.dict"); max_len=262144 ;;
         rtf|textcodec) dict=(-dict="$top/fuzz/dict/$target.dict") ;;
         snmpvalue) max_len=4096 ;;
+        tftppacket) dict=(-dict="$top/fuzz/dict/tftp.dict"); max_len=65536 ;;
     esac
     mkdir -p "$build/corpus/$target" "$build/findings"
     if [ -d "$top/fuzz/regressions/$target" ]; then
