@@ -530,6 +530,22 @@ private Q_SLOTS:
         QVERIFY(second.errorString().contains(QString::number(port())));
     }
 
+    // Listening on every address, a transfer answers from the address the
+    // request was sent to, as a peer on another network expects.
+    void answersFromTheAddressAsked()
+    {
+        TftpSettings settings;
+        settings.folder = folder();
+        settings.address = QHostAddress::AnyIPv4;
+        settings.port = 0;
+        m_server = std::make_unique<TftpServer>(settings);
+        QVERIFY(m_server->listen());
+        TftpTestClient client(QHostAddress("127.0.0.2"));
+        const auto answer = client.request(port(), "any_config.txt");
+        QVERIFY(Client::isAck(answer, 0));
+        QCOMPARE(answer->fromAddress, QHostAddress("127.0.0.2"));
+    }
+
     // Stopping the receiver mid-transfer leaves no file behind.
     void stopDropsUnfinished()
     {

@@ -22,6 +22,7 @@ public:
         Tftp::Packet packet;
         QByteArray bytes; // the packet's datagram; packet.payload points into it
         quint16 fromPort = 0;
+        QHostAddress fromAddress;
     };
 
     explicit TftpTestClient(QHostAddress server = QHostAddress::LocalHost) : m_server(server)
@@ -50,8 +51,7 @@ public:
         }
         Reply reply;
         reply.bytes.resize(qsizetype(m_socket.pendingDatagramSize()));
-        QHostAddress from;
-        m_socket.readDatagram(reply.bytes.data(), reply.bytes.size(), &from, &reply.fromPort);
+        m_socket.readDatagram(reply.bytes.data(), reply.bytes.size(), &reply.fromAddress, &reply.fromPort);
         const auto packet = Tftp::parse(std::string_view(reply.bytes.constData(), size_t(reply.bytes.size())));
         if (!packet)
             return std::nullopt;
