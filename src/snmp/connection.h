@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+class NeighbourState;
+
 // The working data of one connection to a managed device. The connect
 // action fills the inputs; the probe writes the device values and shapes
 // the table before it starts the column fillers, which then only read those
@@ -54,6 +56,12 @@ public:
     QMutex fillLock;
     int fillPending = 0;
     std::atomic<bool> ifTableFilled{false};
+
+    // The neighbour search of this connection, once one has started
+    // (discovery/neighbourstate.h): set on the GUI thread before its
+    // worker runs. From then on the neighbour columns of ifTable are
+    // written and read only through it.
+    std::shared_ptr<NeighbourState> neighbours;
 
     // The first row whose ifIndex is ifIndex, or -1. Valid once the probe
     // has listed the interfaces.

@@ -36,6 +36,16 @@ DEVICES = {
     "ios-late":       {"address": "127.0.0.42", "community": "public"},
     "catos-readonly": {"address": "127.0.0.43", "community": "public"},
     "ios-mixedcase":  {"address": "127.0.0.44", "community": "public"},
+    # Neighbour discovery: four managed devices and the neighbours they find
+    # (127.0.0.89 appears in ARP tables but runs no agent)
+    "nbr-l3":         {"address": "127.0.0.70", "community": "public"},
+    "nbr-router":     {"address": "127.0.0.71", "community": "public"},
+    "nbr-l2":         {"address": "127.0.0.72", "community": "public"},
+    "nbr-huawei":     {"address": "127.0.0.73", "community": "public"},
+    "nbr-n-router":   {"address": "127.0.0.74", "community": "public"},
+    "nbr-n-l3":       {"address": "127.0.0.75", "community": "public"},
+    "nbr-n-l2":       {"address": "127.0.0.76", "community": "public"},
+    "nbr-n-second":   {"address": "127.0.0.77", "community": "n2nd"},
 }
 
 class LabError(Exception):

@@ -27,6 +27,16 @@ inline const char *const CatOsUpload = "127.0.0.41";    // sysName catos-sw41
 inline const char *const IosLate = "127.0.0.42";        // answers the SET after 5 s
 inline const char *const CatOsReadOnly = "127.0.0.43";  // refuses tftpHost.0
 inline const char *const IosMixedCase = "127.0.0.44";   // sysName Core1
+// Neighbour discovery: managed devices, then the neighbours they find.
+inline const char *const NbrL3 = "127.0.0.70";       // Cisco IOS layer-3 switch, CDP, VLAN routes, ARP
+inline const char *const NbrRouter = "127.0.0.71";   // Cisco IOS router, indirect routes, one CDP row
+inline const char *const NbrL2 = "127.0.0.72";       // layer-2 switch of another vendor
+inline const char *const NbrHuawei = "127.0.0.73";   // Huawei layer-3 switch (plain bridge community)
+inline const char *const NbrNRouter = "127.0.0.74";  // router, found at its Serial0/0 address
+inline const char *const NbrNL3 = "127.0.0.75";      // Cisco layer-3 switch, faces with Vlan10
+inline const char *const NbrNL2 = "127.0.0.76";      // layer-2 switch, faces with vlan20
+inline const char *const NbrNSecond = "127.0.0.77";  // answers only the community "n2nd"
+inline const char *const NbrNoAgent = "127.0.0.89";  // in ARP tables, runs no agent
 
 // The table a device must give, from tests/lab/expected/NAME.json.
 inline QJsonObject expected(const QString &name)

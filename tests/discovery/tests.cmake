@@ -1,0 +1,5 @@
+# Neighbour discovery: its rules alone, and the search against the
+# simulated devices (127.0.0.88 relays to one of them).
+tnm_add_test(test_neighbour_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_neighbour_rules.cpp)
+tnm_add_test(test_discovery LAB LOCKS 127.0.0.88:161 TIMEOUT 300
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_discovery.cpp)
