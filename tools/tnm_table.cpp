@@ -2,6 +2,8 @@
 // window and prints the interface table as one JSON object.
 #include "connect/connectaction.h"
 #include "core/session.h"
+#include "discovery/neighboursearch.h"
+#include "discovery/neighbourtiming.h"
 #include "connect/connectionevents.h"
 #include "snmp/ctarget.h"
 #include "snmp/snmpengine.h"
@@ -16,10 +18,19 @@
 #include <cstdio>
 
 static const char usage[] =
-    "usage: tnm-table [-v1|-v2c] -c COMMUNITY [-c COMMUNITY ...] ADDRESS\n"
+    "usage: tnm-table [-v1|-v2c] -c COMMUNITY [-c COMMUNITY ...]\n"
+    "                 [--neighbours [--arp-wait SECONDS]] ADDRESS\n"
     "Reads the interface table of the device at ADDRESS over SNMP (v1 by default),\n"
     "trying the communities in order, and prints it as JSON on standard output.\n"
     "Exit code 0 when the device answered, 1 when it did not, 2 for bad usage.\n"
+    "  --neighbours        also search the device's neighbours, as \"Show Neighbor\n"
+    "                      Information\" does, and fill columns 7 to 9 (Neighbour ID,\n"
+    "                      IP of Neighbour, Port of Neighbour); the table is printed\n"
+    "                      once the search and every neighbour it asked have ended.\n"
+    "                      Switches take about a minute: the ARP sweep waits 60 s\n"
+    "                      for answers.\n"
+    "  --arp-wait SECONDS  with --neighbours: how long the ARP sweep waits for\n"
+    "                      answers (default 60, as in the program).\n"
     "   or: tnm-table --workbook FILE\n"
     "Reads an interface-table workbook as File > Open does and prints its table the\n"
     "same way, with \"error\" giving why the file was refused (exit code 1).\n";
@@ -68,6 +79,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
 
     ConnectRequest request;
+    int arpWaitSeconds = -1;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
@@ -80,6 +92,16 @@ int main(int argc, char **argv)
         } else if (arg == QLatin1String("--timeout") && i + 1 < args.size()) {
             // Hundredths of a second per try; for tests only.
             CTarget::setDefaultTimeout(args[++i].toULong());
+        } else if (arg == QLatin1String("--neighbours")) {
+            request.showNeighbours = true;
+        } else if (arg == QLatin1String("--arp-wait") && i + 1 < args.size()) {
+            bool ok = false;
+            const int seconds = args[++i].toInt(&ok);
+            if (!ok || seconds < 0 || seconds > 3600) {
+                std::fputs(usage, stderr);
+                return 2;
+            }
+            arpWaitSeconds = seconds;
         } else if (arg == QLatin1String("--workbook") && i + 1 < args.size() && args.size() == 2) {
             return printWorkbookTable(args[++i]);
         } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
@@ -92,9 +114,15 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    if (request.communities.isEmpty() || request.address.isEmpty()) {
+    if (request.communities.isEmpty() || request.address.isEmpty()
+        || (arpWaitSeconds >= 0 && !request.showNeighbours)) {
         std::fputs(usage, stderr);
         return 2;
+    }
+    if (arpWaitSeconds >= 0) {
+        NeighbourTiming timing = NeighbourTiming::defaults();
+        timing.arpWaitMs = arpWaitSeconds * 1000;
+        NeighbourTiming::setDefaults(timing);
     }
 
     // Started here, before any worker; stopped and joined on every return.
@@ -116,7 +144,18 @@ int main(int argc, char **argv)
         return session().snmpErr == 0 ? 0 : 1;
     }
     ConnectionEvents &events = ConnectionEvents::instance();
-    QObject::connect(&events, &ConnectionEvents::tableFilled, &app, finish);
+    QObject::connect(&events, &ConnectionEvents::tableFilled, &app, [finish] {
+        if (!session().showNbr) {
+            finish();
+            return;
+        }
+        // The table as the program's window would show it once the search
+        // has ended, printed when the neighbours it asked have answered too.
+        NeighbourSearch::start(
+            session().connection.get(),
+            [](const std::shared_ptr<Connection> &connection) { NeighbourSearch::publish(connection); },
+            [finish](const std::shared_ptr<Connection> &) { finish(); });
+    });
     QObject::connect(&events, &ConnectionEvents::probeEnded, &app, [finish] {
         if (session().snmpErr != 0)
             finish();
