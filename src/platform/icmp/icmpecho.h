@@ -78,8 +78,8 @@ bool rawAnswer(const uint8_t *packet, size_t length, uint16_t identifier, uint16
 // reply to (identifier, sequence).
 bool datagramReply(const uint8_t *message, size_t length, uint16_t identifier, uint16_t sequence);
 
-// The request quoted by an error report on a datagram socket's error
-// queue: true when it is ours.
+// The request (its ICMP header on) quoted by an error report on a
+// datagram socket's error queue: true when it is ours.
 bool datagramError(const uint8_t *quoted, size_t length, uint16_t identifier, uint16_t sequence);
 
 } // namespace IcmpMatch

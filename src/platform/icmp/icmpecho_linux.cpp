@@ -40,8 +40,10 @@ IcmpEcho::Reply answered(uint32_t from, Clock::time_point sentAt)
 }
 
 // Reads every report waiting on a datagram socket's error queue; true,
-// with the reporter in from, once one quotes our request.
-bool readErrorQueue(int fd, uint16_t identifier, uint16_t sequence, uint32_t &from, int &budget)
+// with the reporter in from, once one quotes our request to destination
+// (the queue gives the quoted request's destination as the sender's name).
+bool readErrorQueue(int fd, uint32_t destination, uint16_t identifier, uint16_t sequence, uint32_t &from,
+                    int &budget)
 {
     for (; budget > 0; --budget) {
         uint8_t data[PacketBuffer];
@@ -62,7 +64,7 @@ bool readErrorQueue(int fd, uint16_t identifier, uint16_t sequence, uint32_t &fr
             if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR)
                 continue;
             const auto *error = reinterpret_cast<const sock_extended_err *>(CMSG_DATA(c));
-            if (error->ee_origin != SO_EE_ORIGIN_ICMP
+            if (error->ee_origin != SO_EE_ORIGIN_ICMP || ntohl(name.sin_addr.s_addr) != destination
                 || !IcmpMatch::datagramError(data, size_t(n), identifier, sequence))
                 continue;
             const auto *offender = reinterpret_cast<const sockaddr_in *>(SO_EE_OFFENDER(error));
@@ -75,8 +77,8 @@ bool readErrorQueue(int fd, uint16_t identifier, uint16_t sequence, uint32_t &fr
     return false;
 }
 
-IcmpEcho::Reply waitDatagram(int fd, uint16_t identifier, uint16_t sequence, Clock::time_point sentAt,
-                             Clock::time_point deadline)
+IcmpEcho::Reply waitDatagram(int fd, uint32_t destination, uint16_t identifier, uint16_t sequence,
+                             Clock::time_point sentAt, Clock::time_point deadline)
 {
     int budget = MaxPacketsPerWait;
     while (budget > 0) {
@@ -87,7 +89,7 @@ IcmpEcho::Reply waitDatagram(int fd, uint16_t identifier, uint16_t sequence, Clo
         if (ready <= 0)
             return {};
         uint32_t from = 0;
-        if ((p.revents & POLLERR) && readErrorQueue(fd, identifier, sequence, from, budget))
+        if ((p.revents & POLLERR) && readErrorQueue(fd, destination, identifier, sequence, from, budget))
             return answered(from, sentAt);
         // A plain read also takes the error a report leaves pending on the
         // socket, which would otherwise keep poll() returning at once.
@@ -203,9 +205,19 @@ IcmpEcho::Reply IcmpEcho::echo(uint32_t destination, int ttl, const std::string 
     to.sin_addr.s_addr = htonl(destination);
     const Clock::time_point sentAt = Clock::now();
     const Clock::time_point deadline = sentAt + std::chrono::milliseconds(timeoutMs);
-    if (::sendto(m_fd, request.data(), request.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to)
-        != ssize_t(request.size()))
+    // A report that came after an earlier request's wait leaves its error
+    // pending on the socket, and the kernel would fail this send with it:
+    // it is dropped first, and once more if one slips in meanwhile.
+    bool sent = false;
+    for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
+        int pending = 0;
+        socklen_t length = sizeof pending;
+        ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &pending, &length);
+        sent = ::sendto(m_fd, request.data(), request.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to)
+            == ssize_t(request.size());
+    }
+    if (!sent)
         return {};
-    return m_kind == Kind::Datagram ? waitDatagram(m_fd, m_identifier, sequence, sentAt, deadline)
+    return m_kind == Kind::Datagram ? waitDatagram(m_fd, destination, m_identifier, sequence, sentAt, deadline)
                                     : waitRaw(m_fd, m_identifier, sequence, destination, sentAt, deadline);
 }
