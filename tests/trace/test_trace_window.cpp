@@ -176,8 +176,11 @@ private Q_SLOTS:
 
         const QString shot = qEnvironmentVariable("TNM_TRACE_SCREENSHOT");
         if (!shot.isEmpty()) {
-            m_main->raise();
-            QTest::qWait(500);
+            m_main->showMaximized();
+            w->parentWidget()->showMaximized();
+            QTRY_VERIFY(w->parentWidget()->isMaximized());
+            QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+            QCoreApplication::processEvents();
             QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
         }
     }
