@@ -7,6 +7,7 @@
 #include "core/mdichild.h"
 #include "core/session.h"
 #include "core/tmainform.h"
+#include "topology/topologycommands.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -32,6 +33,8 @@ void installConnectCommands(TMainForm &main, TSnmpOptForm &dialog)
         if (TIfTableForm *table = activeTable())
             table->close();
     });
+    // The star of the active table's neighbours.
+    main.bind(CommandId::DisplayTopology, &main, [&main] { displayTopology1Click(main); });
 
     auto *find = new IfFindDialog(&main);
     QObject::connect(find, &IfFindDialog::findNext, &main, [](const QString &text) {

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tmainform.h"
+#include "discovery/neighboursearch.h"
 #include "snmp/snmp.h"
 
 #include <QApplication>
@@ -253,9 +254,28 @@ void TSnmpOptForm::myTimerTimer()
     if (!s.ifTableFilled)
         return;
     if (s.showNbr) {
-        // Neighbour discovery comes with its own worker; until it exists
-        // the table is shown at once.
+        // The neighbour search continues the connection when it ends.
+        QPointer<TSnmpOptForm> self(this);
+        NeighbourSearch::start(s.connection.get(), [self](const std::shared_ptr<Connection> &connection) {
+            if (self)
+                self->neighbourSearchTerminated(connection);
+        });
+    } else {
+        showTableAndHandOver();
     }
+    m_myTimer->stop();
+}
+
+void TSnmpOptForm::neighbourSearchTerminated(const std::shared_ptr<Connection> &connection)
+{
+    if (!NeighbourSearch::publish(connection))
+        return;
+    showTableAndHandOver();
+}
+
+void TSnmpOptForm::showTableAndHandOver()
+{
+    Session &s = session();
     m_mainForm->stepProgress();
     if (ConfUpload *upload = ConfUpload::of(m_mainForm))
         upload->enableTimer();
@@ -267,5 +287,4 @@ void TSnmpOptForm::myTimerTimer()
         m_mainForm->endProgress(QStringLiteral("Ready"));
         Snmp::socket_cleanup();
     }
-    m_myTimer->stop();
 }

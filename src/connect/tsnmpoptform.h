@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <memory>
+
+class Connection;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -34,8 +37,17 @@ public:
     void optCancelClick();
     void myTimerTimer();
 
+    // Runs on the GUI thread when the neighbour search of a connection has
+    // ended: the current connection's table, neighbours included, goes to
+    // the session and the connection continues as without the search. A
+    // search of an older connection ends here unseen.
+    void neighbourSearchTerminated(const std::shared_ptr<Connection> &connection);
+
 private:
     void continueConnect(const class UdpAddress &address, const QStringList &communities);
+    // The end of a connection once its table is complete: the table window,
+    // then the configuration upload of a Cisco device or "Ready".
+    void showTableAndHandOver();
     // Ends the progress display of a connection that a rejected or
     // cancelled Connect dropped.
     void endAbandonedProgress();

@@ -34,7 +34,7 @@ constexpr CommandInfo Table[] = {
     {SearchTable, "Search &Interface Table", "Search a interface table", "Ctrl+I", "Search", ""},
     {Connect, "&Configuration and Interface Table Analysis", "Configuration and interface table analysis",
      "", "Connect", ""},
-    {DisplayTopology, "&Display Topology", "Display topology", "", "Topology", "", true},
+    {DisplayTopology, "&Display Topology", "Display topology", "", "Topology", ""},
     {GraphicalTracing, "&Graphical Tracing", "Graphical tracing", "", "Trace", ""},
     {Telnet, "Telnet to a Device", "Telnet to a device", "", "Telnet", ""},
     {ExportExcel, "&Export to EXCEL", "Export to excel", "", "Excel", ""},
