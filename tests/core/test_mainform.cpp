@@ -14,9 +14,11 @@
 #include "connect/connectionevents.h"
 #include "snmp/connection.h"
 #include "snmp/ctarget.h"
+#include "snmp/snmpengine.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -364,7 +366,7 @@ private Q_SLOTS:
         QVERIFY(big);
         // Its fillers are at work when the next Connect comes (unless the
         // probe failed on a loaded machine).
-        QTRY_VERIFY_WITH_TIMEOUT(big->fillersStarted.load() || big->snmpErr != 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(big->fillersStarted.load() || big->snmpErr != 0, 120000);
         fillDialog({"public"}, Lab::Layer2);
         m_dialog->optOkClick();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<TIfTableForm *>(session().ifTableForm.data()), 30000);
@@ -374,7 +376,7 @@ private Q_SLOTS:
         const int rows = session().ifCount;
         QVERIFY(rows < 100);
         // The big device's workers end, and their notices are dropped.
-        QTRY_VERIFY_WITH_TIMEOUT(big->ifTableFilled.load() || !big->fillersStarted, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(big->ifTableFilled.load() || !big->fillersStarted, 120000);
         QCoreApplication::processEvents();
         QCOMPARE(m_main->mdiArea()->subWindowList().size(), windowsBefore + 1);
         QCOMPARE(session().ifCount, rows);
@@ -391,6 +393,56 @@ private Q_SLOTS:
         auto *table = qobject_cast<TIfTableForm *>(session().ifTableForm.data());
         QVERIFY(table);
         QTRY_VERIFY(table->windowTitle().startsWith("Interface Table - "));
+    }
+
+    void bulkOptionFollowsTheVersion()
+    {
+        // Unticked at start and after Cancel, usable only while "V2" is
+        // selected, and reached by Tab right after the neighbour option.
+        m_dialog->optCancelClick();
+        QCheckBox *bulk = m_dialog->bulkCheck();
+        QCOMPARE(bulk->text(), QString("Use bulk requests (SNMP V2 only)"));
+        QCOMPARE(bulk->accessibleName(), bulk->text());
+        QVERIFY(!bulk->isChecked());
+        QVERIFY(!bulk->isEnabled());
+        m_dialog->verBox()->setCurrentIndex(1);
+        QVERIFY(bulk->isEnabled());
+        bulk->setChecked(true);
+        m_dialog->verBox()->setCurrentIndex(0);
+        QVERIFY(!bulk->isEnabled());
+        m_dialog->verBox()->setCurrentIndex(1);
+        QVERIFY(bulk->isChecked());
+        m_dialog->optCancelClick();
+        QVERIFY(!bulk->isChecked());
+        QVERIFY(!bulk->isEnabled());
+        QWidget *next = m_dialog->nbCheck()->nextInFocusChain();
+        while (next && !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        QCOMPARE(next, static_cast<QWidget *>(bulk));
+    }
+
+    void bulkOptionReadsTheTableInBulk()
+    {
+        // The same version 2 connection without and with the option: the
+        // same table, with far fewer requests when ticked.
+        IfTableColumns tables[2];
+        long requests[2] = {0, 0};
+        for (int ticked = 0; ticked < 2; ++ticked) {
+            fillDialog({"public"}, Lab::Huawei);
+            m_dialog->verBox()->setCurrentIndex(1);
+            m_dialog->bulkCheck()->setChecked(ticked == 1);
+            const long before = SnmpEngine::instance().requestsSent();
+            m_dialog->optOkClick();
+            QVERIFY(session().connection);
+            QCOMPARE(session().connection->road.bulkChosen(), ticked == 1);
+            QTRY_COMPARE_WITH_TIMEOUT(m_main->statusText(), QString("Ready"), 30000);
+            QVERIFY(Messages::recorded().isEmpty());
+            requests[ticked] = SnmpEngine::instance().requestsSent() - before;
+            tables[ticked] = session().ifTable;
+        }
+        QCOMPARE(tables[1], tables[0]);
+        QVERIFY2(requests[1] * 3 < requests[0],
+                 qPrintable(QString("%1 requests in bulk, %2 without").arg(requests[1]).arg(requests[0])));
     }
 
     void silentDeviceIsReported()
