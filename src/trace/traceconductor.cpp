@@ -12,15 +12,15 @@
 
 namespace {
 
-// Letters, digits, hyphens and dots, with an optional ":port": anything
-// else is no host name and is never looked up.
+// Letters, digits, hyphens, underscores and dots, with an optional
+// ":port": anything else is no host name and is never looked up.
 bool couldBeHostName(const QString &text)
 {
     const QString host = text.section(QLatin1Char(':'), 0, 0);
     if (host.isEmpty() || host.size() > 253)
         return false;
     for (QChar c : host) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'.')
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_' && c != u'.')
             return false;
     }
     return true;

@@ -151,7 +151,7 @@ private Q_SLOTS:
         takeMessages();
         auto script = std::make_shared<EchoScript>();
         script->answer(1, HopA);
-        script->answer(2, HopB, 3);
+        script->answer(2, HopB, 1);
         script->answer(3, Target);
         useScript(script);
     }
@@ -317,7 +317,7 @@ private Q_SLOTS:
         QVERIFY(conductor()->traceTimer()->isActive());
         QCOMPARE(conductor()->traceTimer()->interval(), 5);
         QCOMPARE(w->trList()->headerItem()->text(1), QStringLiteral("Ip Address"));
-        QTRY_COMPARE(listRows(w), QStringList({"1 127.0.0.110 < 1ms", "2 127.0.0.111 3ms"}));
+        QTRY_COMPARE(listRows(w), QStringList({"1 127.0.0.110 < 1ms", "2 127.0.0.111 1ms"}));
         QCOMPARE(session().hopCount, 2);
         QCOMPARE(m_script->destination.load(), Target);
 
