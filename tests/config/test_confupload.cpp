@@ -156,7 +156,6 @@ private Q_SLOTS:
     // A refused tftpHost.0: no further request, no window, the timer ticks on.
     void refusedRequest()
     {
-        const QPointer<QObject> earlier = session().configFrm;
         QSignalSpy ended(&upload(), &ConfUpload::confThreadEnded);
         m_program->connectTo(Lab::CatOsReadOnly);
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
@@ -172,7 +171,6 @@ private Q_SLOTS:
         QVERIFY(session().configFrm == nullptr);
         QCOMPARE(main().statusText(), QString("Connecting"));
         QVERIFY(Messages::recorded().isEmpty());
-        Q_UNUSED(earlier);
     }
 
     // A peer that pauses between blocks: the poll ticks meanwhile, and the
