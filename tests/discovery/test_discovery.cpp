@@ -121,8 +121,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QList<int>>("claimed");
         // CDP claims its rows (not the unknown ifIndex 5); the VLAN step the
-        // port of the WAN router; the sweep two ports.
-        QTest::newRow("ios layer-3 switch") << "nbr-l3" << Lab::NbrL3 << QList<int>{1, 2, 3, 4, 6, 9};
+        // port of the WAN router; the sweep two ports and ifIndex 5, behind
+        // which a responder was learnt but which has no row to write.
+        QTest::newRow("ios layer-3 switch") << "nbr-l3" << Lab::NbrL3 << QList<int>{1, 2, 3, 4, 5, 6, 9};
         // CDP's port keeps its values; each other port its first route.
         QTest::newRow("router") << "nbr-router" << Lab::NbrRouter << QList<int>{1, 2, 4, 5, 6};
         QTest::newRow("layer-2 switch") << "nbr-l2" << Lab::NbrL2 << QList<int>{1, 2};
@@ -160,8 +161,8 @@ private Q_SLOTS:
         for (const ArpCandidate &candidate : connection->neighbours->arpCandidates())
             seen << candidate.address + QLatin1Char('/') + candidate.vlan + QLatin1Char('/')
                         + QString::number(candidate.mac.size());
-        QCOMPARE(seen, (QStringList{"127.0.0.74/10/6", "127.0.70.1/10/6", "127.0.0.72/20/6", "127.0.0.75/20/6",
-                                    "127.0.0.76/20/6", "127.0.0.89/20/6", "127.0.70.65/20/6"}));
+        QCOMPARE(seen, (QStringList{"127.0.0.74/10/6", "127.0.70.1/10/6", "127.0.0.72/20/6", "127.0.0.73/20/6",
+                                    "127.0.0.75/20/6", "127.0.0.76/20/6", "127.0.0.89/20/6", "127.0.70.65/20/6"}));
         // The next hop reached through two VLAN routes was handled once, the
         // one missing from the ARP table too; the one behind the routed port
         // (VLAN 0) not at all.
