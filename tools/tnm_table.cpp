@@ -18,11 +18,13 @@
 #include <cstdio>
 
 static const char usage[] =
-    "usage: tnm-table [-v1|-v2c] -c COMMUNITY [-c COMMUNITY ...]\n"
+    "usage: tnm-table [-v1|-v2c [--bulk]] -c COMMUNITY [-c COMMUNITY ...]\n"
     "                 [--neighbours [--arp-wait SECONDS]] ADDRESS\n"
     "Reads the interface table of the device at ADDRESS over SNMP (v1 by default),\n"
     "trying the communities in order, and prints it as JSON on standard output.\n"
     "Exit code 0 when the device answered, 1 when it did not, 2 for bad usage.\n"
+    "  --bulk              with -v2c: read the tables with GETBULK, as \"Use bulk\n"
+    "                      requests (SNMP V2 only)\" does; ignored with -v1.\n"
     "  --neighbours        also search the device's neighbours, as \"Show Neighbor\n"
     "                      Information\" does, and fill columns 7 to 9 (Neighbour ID,\n"
     "                      IP of Neighbour, Port of Neighbour); the table is printed\n"
@@ -92,6 +94,8 @@ int main(int argc, char **argv)
         } else if (arg == QLatin1String("--timeout") && i + 1 < args.size()) {
             // Hundredths of a second per try; for tests only.
             CTarget::setDefaultTimeout(args[++i].toULong());
+        } else if (arg == QLatin1String("--bulk")) {
+            request.bulkRequests = true;
         } else if (arg == QLatin1String("--neighbours")) {
             request.showNeighbours = true;
         } else if (arg == QLatin1String("--arp-wait") && i + 1 < args.size()) {
@@ -130,7 +134,9 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     auto finish = [&clock] {
-        const QJsonObject json = tableJson(clock.elapsed());
+        QJsonObject json = tableJson(clock.elapsed());
+        // Requests this run sent, retries not counted.
+        json.insert(QStringLiteral("requests"), qint64(SnmpEngine::instance().requestsSent()));
         std::fputs(QJsonDocument(json).toJson(QJsonDocument::Compact).constData(), stdout);
         std::fputs("\n", stdout);
         std::fflush(stdout);
@@ -139,7 +145,8 @@ int main(int argc, char **argv)
 
     ConnectAction::begin(request);
     const UdpAddress address = ConnectAction::parseAddress(session().mgmtIp);
-    if (ConnectAction::launch(address, request.communities) != ConnectOutcome::Started) {
+    if (ConnectAction::launch(address, request.communities, ConnectAction::roadFor(request))
+        != ConnectOutcome::Started) {
         finish();
         return session().snmpErr == 0 ? 0 : 1;
     }

@@ -37,7 +37,12 @@ UdpAddress parseAddress(const QString &text)
     return UdpAddress(text.trimmed().toStdString());
 }
 
-ConnectOutcome launch(const UdpAddress &address, const QStringList &communities)
+WalkRoad roadFor(const ConnectRequest &request)
+{
+    return request.bulkRequests && !request.versionOne ? WalkRoad::bulk() : WalkRoad();
+}
+
+ConnectOutcome launch(const UdpAddress &address, const QStringList &communities, const WalkRoad &road)
 {
     Session &s = session();
     s.mgmtAddr = address;
@@ -51,6 +56,9 @@ ConnectOutcome launch(const UdpAddress &address, const QStringList &communities)
     connection->snmpVer = s.snmpVer;
     connection->mgmtAddr = address;
     connection->communityList = communities;
+    // Version 1 knows no GETBULK: its tables are always read one binding
+    // per request.
+    connection->road = s.snmpVer == 2 ? road : WalkRoad();
     connection->devVendor = s.devVendor;
     connection->probeEnded = ProbeTerminated;
     connection->fillerEnded = FillerTerminated;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "snmp/udpaddress.h"
+#include "snmp/walkroad.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@ struct ConnectRequest
     QString address;           // the address field as typed
     bool showNeighbours = false;
     QStringList communities;   // the community list, in order
+    bool bulkRequests = false; // "Use bulk requests (SNMP V2 only)" ticked
 };
 
 enum class ConnectCheck { EmptyCommunityList, EmptyAddress, Ready };
@@ -32,9 +34,15 @@ ConnectCheck begin(const ConnectRequest &request);
 UdpAddress parseAddress(const QString &text);
 bool needsLookup(const QString &text);
 
+// How the connection of request reads tables: GETBULK when bulk requests
+// were chosen with version 2, one binding per request otherwise.
+WalkRoad roadFor(const ConnectRequest &request);
+
 // Takes the parsed address: an invalid one sets snmpErr to 100; a valid one
-// fills the community list and starts the probe of a new connection.
-ConnectOutcome launch(const UdpAddress &address, const QStringList &communities);
+// fills the community list and starts the probe of a new connection, which
+// reads tables the way road says.
+ConnectOutcome launch(const UdpAddress &address, const QStringList &communities,
+                      const WalkRoad &road = WalkRoad());
 
 // The status stored for an address that does not parse.
 inline constexpr int InvalidAddressError = 100;

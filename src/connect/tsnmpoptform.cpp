@@ -55,6 +55,8 @@ TSnmpOptForm::TSnmpOptForm(TMainForm *mainForm) : QDialog(mainForm), m_mainForm(
     auto *note = new QLabel(
         QStringLiteral("(Notification: Selecting this option may take several minutes to be done.)"));
     note->setWordWrap(true);
+    m_bulkCheck = new QCheckBox(QStringLiteral("Use bulk requests (SNMP V2 only)"));
+    m_bulkCheck->setEnabled(false);
     m_myTimer = new QTimer(this);
     m_myTimer->setInterval(1000);
 
@@ -87,9 +89,11 @@ TSnmpOptForm::TSnmpOptForm(TMainForm *mainForm) : QDialog(mainForm), m_mainForm(
     grid->addWidget(m_ipIpt, 4, 1, 1, 3);
     grid->addWidget(m_nbCheck, 5, 1, 1, 3);
     grid->addWidget(note, 6, 1, 1, 3);
+    grid->addWidget(m_bulkCheck, 7, 1, 1, 3);
     m_comList->setMinimumHeight(90);
     m_comIpt->setMinimumWidth(260);
     m_nbCheck->setAccessibleName(m_nbCheck->text());
+    m_bulkCheck->setAccessibleName(m_bulkCheck->text());
     m_addStr->setAccessibleName(QStringLiteral("Add"));
     m_clearStr->setAccessibleName(QStringLiteral("Clear"));
     m_optOk->setAccessibleName(QStringLiteral("Connect"));
@@ -113,6 +117,7 @@ TSnmpOptForm::TSnmpOptForm(TMainForm *mainForm) : QDialog(mainForm), m_mainForm(
     setTabOrder(m_ipIpt, m_optOk);
     setTabOrder(m_optOk, m_optCancel);
     setTabOrder(m_optCancel, m_nbCheck);
+    setTabOrder(m_nbCheck, m_bulkCheck);
 
     connect(m_addStr, &QPushButton::clicked, this, &TSnmpOptForm::addStrClick);
     connect(m_clearStr, &QPushButton::clicked, m_comIpt, &QLineEdit::clear);
@@ -122,6 +127,9 @@ TSnmpOptForm::TSnmpOptForm(TMainForm *mainForm) : QDialog(mainForm), m_mainForm(
             optOkClick();
     });
     connect(m_comList, &QListWidget::itemDoubleClicked, this, [this] { qDeleteAll(m_comList->selectedItems()); });
+    // GETBULK exists from version 2 on.
+    connect(m_verBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_bulkCheck->setEnabled(index == 1); });
     connect(m_optOk, &QPushButton::clicked, this, &TSnmpOptForm::optOkClick);
     connect(m_optCancel, &QPushButton::clicked, this, &TSnmpOptForm::optCancelClick);
     connect(m_myTimer, &QTimer::timeout, this, &TSnmpOptForm::myTimerTimer);
@@ -145,6 +153,7 @@ void TSnmpOptForm::optOkClick()
     request.versionOne = m_verBox->currentIndex() == 0;
     request.address = m_ipIpt->text();
     request.showNeighbours = m_nbCheck->isChecked();
+    request.bulkRequests = m_bulkCheck->isEnabled() && m_bulkCheck->isChecked();
     for (int i = 0; i < m_comList->count(); ++i)
         request.communities << m_comList->item(i)->text();
 
@@ -171,7 +180,8 @@ void TSnmpOptForm::optOkClick()
     }
     const QString address = session().mgmtIp;
     if (!ConnectAction::needsLookup(address)) {
-        continueConnect(ConnectAction::parseAddress(address), request.communities);
+        continueConnect(ConnectAction::parseAddress(address), request.communities,
+                        ConnectAction::roadFor(request));
         return;
     }
     // A host name is looked up on a worker so that the window stays
@@ -180,24 +190,26 @@ void TSnmpOptForm::optOkClick()
     m_lookupPending = true;
     const quint64 lookupId = ++m_lookupId;
     QPointer<TSnmpOptForm> self(this);
-    QThread *lookup = QThread::create([self, address, lookupId, communities = request.communities] {
+    QThread *lookup = QThread::create([self, address, lookupId, communities = request.communities,
+                                       road = ConnectAction::roadFor(request)] {
         const UdpAddress parsed = ConnectAction::parseAddress(address);
-        QMetaObject::invokeMethod(qApp, [self, parsed, lookupId, communities] {
+        QMetaObject::invokeMethod(qApp, [self, parsed, lookupId, communities, road] {
             // A lookup the user cancelled, or one superseded, goes no further.
             if (!self || lookupId != self->m_lookupId)
                 return;
             self->m_lookupPending = false;
             self->m_optOk->setEnabled(true);
-            self->continueConnect(parsed, communities);
+            self->continueConnect(parsed, communities, road);
         }, Qt::QueuedConnection);
     });
     connect(lookup, &QThread::finished, lookup, &QObject::deleteLater);
     lookup->start();
 }
 
-void TSnmpOptForm::continueConnect(const UdpAddress &address, const QStringList &communities)
+void TSnmpOptForm::continueConnect(const UdpAddress &address, const QStringList &communities,
+                                   const WalkRoad &road)
 {
-    if (ConnectAction::launch(address, communities) == ConnectOutcome::InvalidAddress) {
+    if (ConnectAction::launch(address, communities, road) == ConnectOutcome::InvalidAddress) {
         endAbandonedProgress();
         Messages::show(QStringLiteral("Ip Address error or invalid!"), Messages::Icon::None, QString(), this);
         return;
@@ -236,6 +248,7 @@ void TSnmpOptForm::optCancelClick()
     m_verBox->setCurrentIndex(0);
     m_ipIpt->setText(QString::fromLatin1(AddressHint));
     m_nbCheck->setChecked(false);
+    m_bulkCheck->setChecked(false);
     close();
 }
 

@@ -14,9 +14,10 @@ class QTimer;
 class TMainForm;
 
 // The connect dialog: community strings, vendor, SNMP version, management
-// address and the neighbour option. Its Connect action starts a connection
-// and its timer follows it until the interface table is shown. Created once
-// and kept for the whole run, so its contents persist between openings.
+// address, the neighbour option and the bulk option. Its Connect action
+// starts a connection and its timer follows it until the interface table is
+// shown. Created once and kept for the whole run, so its contents persist
+// between openings.
 class TSnmpOptForm final : public QDialog
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
     QComboBox *vdBox() const { return m_vdBox; }
     QComboBox *verBox() const { return m_verBox; }
     QCheckBox *nbCheck() const { return m_nbCheck; }
+    QCheckBox *bulkCheck() const { return m_bulkCheck; }
     QTimer *myTimer() const { return m_myTimer; }
 
     void addStrClick();
@@ -44,7 +46,8 @@ public:
     void neighbourSearchTerminated(const std::shared_ptr<Connection> &connection);
 
 private:
-    void continueConnect(const class UdpAddress &address, const QStringList &communities);
+    void continueConnect(const class UdpAddress &address, const QStringList &communities,
+                         const class WalkRoad &road);
     // The end of a connection once its table is complete: the table window,
     // then the configuration upload of a Cisco device or "Ready".
     void showTableAndHandOver();
@@ -63,6 +66,8 @@ private:
     QPushButton *m_optOk;
     QPushButton *m_optCancel;
     QCheckBox *m_nbCheck;
+    // GETBULK for the tables; only with version 2.
+    QCheckBox *m_bulkCheck;
     QTimer *m_myTimer;
     // The host-name lookup under way, if any; answers of other lookups are dropped.
     quint64 m_lookupId = 0;
