@@ -214,8 +214,11 @@ void SnmpEngine::handle(Command &command)
     auto it = m_channels.find(channel);
     if (it == m_channels.end())
         return;
+    // Nobody waits for the channel's answers any more: requests still under
+    // way (sent ahead and not needed) end now instead of being sent again
+    // to the agent by the retries.
     if (it->second.session)
-        retire(it->second.session);
+        closeNow(it->second.session);
     m_channels.erase(it);
 }
 
@@ -331,6 +334,40 @@ void *SnmpEngine::sessionFor(Channel &channel, const CTarget &target, SnmpReques
 void SnmpEngine::retire(void *session)
 {
     m_retired[session] = true;
+}
+
+void SnmpEngine::closeNow(void *session)
+{
+    snmp_close(static_cast<netsnmp_session *>(session));
+    m_pendingBySession.erase(session);
+    // The library reports the requests of a closed session through the
+    // callback; any it did not report end here, so that the agent's count
+    // of requests in flight stays right.
+    std::vector<SnmpRequestId> orphans;
+    for (const auto &[id, pending] : m_pending) {
+        if (pending.session == session)
+            orphans.push_back(id);
+    }
+    for (SnmpRequestId id : orphans) {
+        auto it = m_pending.find(id);
+        Pending pending = std::move(it->second);
+        m_pending.erase(it);
+        ended(pending);
+        pending.handler(SNMP_CLASS_SESSION_DESTROYED, Pdu());
+    }
+}
+
+void SnmpEngine::ended(const Pending &pending)
+{
+    const auto agent = m_agents.find(pending.agent);
+    if (agent == m_agents.end())
+        return;
+    if (pending.priority == SnmpPriority::Chained) {
+        --agent->second.chainedInFlight;
+        agent->second.chainQuietAt = Clock::now() + ChainQuiet;
+    } else {
+        --agent->second.pipelinedInFlight;
+    }
 }
 
 void SnmpEngine::closeRetired()
@@ -508,17 +545,11 @@ int SnmpEngine::callback(int operation, snmp_session *, int, snmp_pdu *pdu, void
     }
     void *session = pending->second.session;
     Handler handler = std::move(pending->second.handler);
-    const auto agent = engine.m_agents.find(pending->second.agent);
-    if (agent != engine.m_agents.end()) {
-        if (pending->second.priority == SnmpPriority::Chained) {
-            --agent->second.chainedInFlight;
-            agent->second.chainQuietAt = Clock::now() + ChainQuiet;
-        } else {
-            --agent->second.pipelinedInFlight;
-        }
-    }
+    engine.ended(pending->second);
     engine.m_pending.erase(pending);
-    --engine.m_pendingBySession[session];
+    const auto count = engine.m_pendingBySession.find(session);
+    if (count != engine.m_pendingBySession.end())
+        --count->second;
     handler(status, std::move(response));
     return 1;
 }

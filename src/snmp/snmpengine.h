@@ -177,6 +177,10 @@ private:
     void *sessionFor(Channel &channel, const CTarget &target, SnmpRequestType type, int &status);
     void retire(void *session);
     void closeRetired();
+    // Closes a session at once; its requests under way end as destroyed.
+    void closeNow(void *session);
+    // Counts a request that has ended out of its agent's requests in flight.
+    void ended(const Pending &pending);
     static int callback(int operation, struct snmp_session *session, int reqid,
                         struct snmp_pdu *pdu, void *magic);
 

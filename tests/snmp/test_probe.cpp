@@ -1,6 +1,7 @@
 // The device probe and the seven column fillers against the simulated
-// devices: the whole table each device must give, the community trial,
-// failures, and connections that overlap.
+// devices: the whole table each device must give, in version 1, in
+// version 2c and on the GETBULK road, the community trial, failures, and
+// connections that overlap.
 #include "support/labdevices.h"
 #include "support/udprelay.h"
 
@@ -9,6 +10,7 @@
 #include "snmp/connection.h"
 #include "connect/connectionevents.h"
 #include "connect/connectionnotices.h"
+#include "snmp/deviceoids.h"
 #include "snmp/snmpstatus.h"
 
 #include <QJsonArray>
@@ -20,16 +22,17 @@
 // Runs a Connect with the given input and waits until the table is filled
 // or the connection has failed. False when neither happened in time.
 static bool connectTo(const QString &address, const QStringList &communities, bool v2c = false,
-                      bool generalVendor = true)
+                      bool generalVendor = true, bool bulk = false)
 {
     ConnectRequest request;
     request.address = address;
     request.communities = communities;
     request.versionOne = !v2c;
     request.generalVendor = generalVendor;
+    request.bulkRequests = bulk;
     if (ConnectAction::begin(request) != ConnectCheck::Ready)
         return false;
-    if (ConnectAction::launch(ConnectAction::parseAddress(address), communities)
+    if (ConnectAction::launch(ConnectAction::parseAddress(address), communities, ConnectAction::roadFor(request))
         != ConnectOutcome::Started)
         return true;
     QSignalSpy filled(&ConnectionEvents::instance(), &ConnectionEvents::tableFilled);
@@ -52,6 +55,24 @@ static QJsonObject sessionAsJson()
                        {"devClass", s.devClass},  {"ifCount", s.ifCount},  {"rows", rows}};
 }
 
+// The table of the 1200-port device, from the rules of tests/lab/README.md.
+static QJsonObject expectedBig()
+{
+    QJsonArray rows;
+    for (int i = 1; i <= 1200; ++i) {
+        const int oper = i % 10 == 0 ? 2 : i % 10 == 5 ? 7 : 1;
+        const QString status = oper == 1 ? "up" : oper == 2 ? "down" : "testing";
+        const QString duplex = oper != 1 ? "Unknown" : i % 7 == 0 ? "HalfDuplex" : "FullDuplex";
+        const QString ip = i == 1 ? "127.0.18.1" : i == 600 ? "127.0.18.6" : i == 1200 ? "127.0.0.18" : "";
+        const QJsonArray cells{QString("Port%1").arg(i), status, i % 4 == 0 ? QString() : QString("link-%1").arg(i),
+                               i >= 1153 ? "10000000000" : "1000000000", duplex, ip,
+                               QString::number(10 * ((i - 1) / 100 + 1)), "", "", "", ""};
+        rows.append(QJsonObject{{"ifIndex", i}, {"cells", cells}});
+    }
+    return QJsonObject{{"sysName", "kestrel-big"}, {"vendor", ""}, {"osType", ""},
+                       {"devClass", 0}, {"ifCount", 1200}, {"rows", rows}};
+}
+
 class TestProbe final : public QObject
 {
     Q_OBJECT
@@ -59,33 +80,55 @@ class TestProbe final : public QObject
 private Q_SLOTS:
     void initTestCase() { CTarget::setDefaultTimeout(30); }
 
+    // Every device of the lab on every road: version 1, version 2c, and
+    // version 2c with bulk requests, the same table each time.
     void deviceTables_data()
     {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QStringList>("communities");
+        QTest::addColumn<bool>("v2c");
+        QTest::addColumn<bool>("bulk");
         const QStringList pub{"public"};
-        QTest::newRow("ios-l3") << "ios-l3" << Lab::IosL3 << QStringList{"wrong", "public"};
-        QTest::newRow("catos") << "catos" << Lab::CatOs << pub;
-        QTest::newRow("huawei") << "huawei" << Lab::Huawei << pub;
-        QTest::newRow("router") << "router" << Lab::Router << pub;
-        QTest::newRow("l2") << "l2" << Lab::Layer2 << pub;
-        QTest::newRow("empty") << "empty" << Lab::Empty << pub;
-        QTest::newRow("second") << "second" << Lab::Second << QStringList{"public", "s3cret"};
-        QTest::newRow("gappy") << "gappy" << Lab::Gappy << pub;
-        QTest::newRow("noservices") << "noservices" << Lab::NoServices << pub;
-        QTest::newRow("badservices") << "badservices" << Lab::BadServices << pub;
-        QTest::newRow("cisco-novlan") << "cisco-novlan" << Lab::CiscoNoVlan << pub;
-        QTest::newRow("badindex") << "badindex" << Lab::BadIndex << pub;
+        const struct {
+            const char *device, *address;
+            QStringList communities;
+        } devices[] = {
+            {"ios-l3", Lab::IosL3, {"wrong", "public"}},
+            {"catos", Lab::CatOs, pub},
+            {"huawei", Lab::Huawei, pub},
+            {"router", Lab::Router, pub},
+            {"l2", Lab::Layer2, pub},
+            {"empty", Lab::Empty, pub},
+            {"second", Lab::Second, {"public", "s3cret"}},
+            {"gappy", Lab::Gappy, pub},
+            {"noservices", Lab::NoServices, pub},
+            {"badservices", Lab::BadServices, pub},
+            {"cisco-novlan", Lab::CiscoNoVlan, pub},
+            {"badindex", Lab::BadIndex, pub},
+            {"big", Lab::Big, pub},
+        };
+        for (const auto &d : devices) {
+            // The big device's version 1 table is bigDeviceShowsEveryRow's.
+            if (QLatin1String(d.device) != QLatin1String("big"))
+                QTest::addRow("%s", d.device) << d.device << d.address << d.communities << false << false;
+            QTest::addRow("%s, v2c", d.device) << d.device << d.address << d.communities << true << false;
+            QTest::addRow("%s, v2c bulk", d.device) << d.device << d.address << d.communities << true << true;
+        }
+        // Bulk requests chosen with version 1: the plain road.
+        QTest::addRow("ios-l3, v1 bulk") << "ios-l3" << Lab::IosL3 << QStringList{"public"} << false << true;
     }
     void deviceTables()
     {
         QFETCH(QString, device);
         QFETCH(QString, address);
         QFETCH(QStringList, communities);
-        const QJsonObject expected = Lab::expected(device);
+        QFETCH(bool, v2c);
+        QFETCH(bool, bulk);
+        const QJsonObject expected = device == "big" ? expectedBig() : Lab::expected(device);
         QVERIFY2(!expected.isEmpty(), "expected table missing");
-        QVERIFY(connectTo(address, communities));
+        QVERIFY(connectTo(address, communities, v2c, true, bulk));
+        QCOMPARE(session().connection->road.bulkFor(session().connection->mgmtTarget), v2c && bulk);
         if (expected.value("snmpErrNonZero").toBool()) {
             QVERIFY(session().snmpErr != 0);
             QVERIFY(!session().ifTableFilled);
@@ -126,6 +169,50 @@ private Q_SLOTS:
             QVERIFY(!s.ifTable[4][size_t(r)].isEmpty());
             QVERIFY(!s.ifTable[6][size_t(r)].isEmpty());
         }
+    }
+
+    void bulkRoadSendsGetBulk_data()
+    {
+        QTest::addColumn<bool>("v2c");
+        QTest::addColumn<bool>("bulk");
+        QTest::addColumn<bool>("getBulks");
+        QTest::newRow("v2c, bulk") << true << true << true;
+        QTest::newRow("v2c") << true << false << false;
+        QTest::newRow("v1, bulk chosen") << false << true << false;
+    }
+    void bulkRoadSendsGetBulk()
+    {
+        // The probe's interface walk and every filler read with GETBULK,
+        // and only when chosen with version 2c.
+        QFETCH(bool, v2c);
+        QFETCH(bool, bulk);
+        QFETCH(bool, getBulks);
+        UdpRelay relay(QHostAddress("127.0.0.52"), 161, QHostAddress(Lab::Huawei), 161);
+        QVERIFY(relay.startAndWait());
+        QVERIFY(connectTo("127.0.0.52", {"public"}, v2c, true, bulk));
+        QCOMPARE(session().snmpErr.load(), 0);
+        QCOMPARE(sessionAsJson().value("rows").toArray(), Lab::expected("huawei").value("rows").toArray());
+        // Every column the probe and the fillers read, and nothing else.
+        const char *columns[] = {DeviceOid::IfIndex,     DeviceOid::IfName,          DeviceOid::IfOperStatus,
+                                 DeviceOid::IfAlias,     DeviceOid::IfSpeed,         DeviceOid::Dot3StatsIndex,
+                                 DeviceOid::Dot3StatsDuplexStatus, DeviceOid::IpAdEntIfIndex,
+                                 DeviceOid::IpAdEntAddr, DeviceOid::Dot1dBasePortIfIndex, DeviceOid::Dot1qPvid};
+        std::set<std::string> readInBulk;
+        for (const auto &request : relay.requests()) {
+            QCOMPARE(request.version, v2c ? 1 : 0);
+            if (request.pduType != UdpRelay::GetBulk)
+                continue;
+            bool known = false;
+            for (const char *column : columns) {
+                const QByteArray oid(column);
+                if (request.firstOid == oid || request.firstOid.startsWith(oid + '.')) {
+                    readInBulk.insert(column);
+                    known = true;
+                }
+            }
+            QVERIFY2(known, request.firstOid.constData());
+        }
+        QCOMPARE(int(readInBulk.size()), getBulks ? int(std::size(columns)) : 0);
     }
 
     void communitiesAreTriedInOrder()

@@ -41,6 +41,9 @@ private Q_SLOTS:
         QTest::newRow("ios switch, first community wrong")
             << QStringList{"-c", "wrong", "-c", "public", Lab::IosL3} << "ios-l3";
         QTest::newRow("router over v2c") << QStringList{"-v2c", "-c", "public", Lab::Router} << "router";
+        QTest::newRow("huawei over v2c in bulk")
+            << QStringList{"-v2c", "--bulk", "-c", "public", Lab::Huawei} << "huawei";
+        QTest::newRow("--bulk ignored over v1") << QStringList{"--bulk", "-c", "public", Lab::Layer2} << "l2";
     }
     void deviceTables()
     {
