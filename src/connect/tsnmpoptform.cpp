@@ -160,11 +160,12 @@ void TSnmpOptForm::optOkClick()
     // The reset drops any connection still running: its progress display
     // ends here unless the new connection takes it over.
     const ConnectCheck check = ConnectAction::begin(request);
-    if (m_myTimer->isActive()) {
+    if (m_myTimer->isActive() || m_searchRunning) {
         m_myTimer->stop();
         if (ConfUpload *upload = ConfUpload::of(m_mainForm))
             upload->disableTimer();
         m_abandonedProgress = true;
+        m_searchRunning = false;
     }
     switch (check) {
     case ConnectCheck::EmptyCommunityList:
@@ -268,6 +269,7 @@ void TSnmpOptForm::myTimerTimer()
         return;
     if (s.showNbr) {
         // The neighbour search continues the connection when it ends.
+        m_searchRunning = true;
         QPointer<TSnmpOptForm> self(this);
         NeighbourSearch::start(s.connection.get(), [self](const std::shared_ptr<Connection> &connection) {
             if (self)
@@ -283,6 +285,7 @@ void TSnmpOptForm::neighbourSearchTerminated(const std::shared_ptr<Connection> &
 {
     if (!NeighbourSearch::publish(connection))
         return;
+    m_searchRunning = false;
     showTableAndHandOver();
 }
 

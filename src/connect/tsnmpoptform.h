@@ -73,4 +73,7 @@ private:
     quint64 m_lookupId = 0;
     bool m_lookupPending = false;
     bool m_abandonedProgress = false;
+    // The current connection's neighbour search is under way (the timer
+    // is off meanwhile); a Connect drops it as it drops a probe.
+    bool m_searchRunning = false;
 };

@@ -174,6 +174,24 @@ private Q_SLOTS:
         QCOMPARE(older->neighbours->cell(0, IfColumn::NeighbourIp), QStringLiteral("127.0.0.75"));
     }
 
+    // A Connect rejected for its input while the search runs drops that
+    // connection: its progress ends at once and its table never opens.
+    void rejectedConnectEndsTheSearchsProgress()
+    {
+        connectThroughDialog(Lab::NbrL2, true);
+        QVERIFY(QTest::qWaitFor([] { return session().connection && session().connection->neighbours; }, 30000));
+        const std::shared_ptr<Connection> dropped = session().connection.get();
+        QCOMPARE(m_main->statusText(), QStringLiteral("Connecting"));
+        m_dialog->comList()->clear();
+        m_dialog->optOkClick();
+        QCOMPARE(Messages::recorded().last(), QStringLiteral("Community string null or error!"));
+        QCOMPARE(m_main->statusText(), QStringLiteral("Ready"));
+        QCOMPARE(m_main->progressBar()->value(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return dropped->neighbours->hasSearchEnded(); }, 30000));
+        QCoreApplication::processEvents();
+        QVERIFY(windowsOf<TIfTableForm>(m_main).isEmpty());
+    }
+
     // For a look at the star: the layer-3 switch's drawing, kept on screen
     // until the file named by TNM_SCREENSHOT_DONE exists (for a screenshot
     // of the whole screen taken from outside), or saved as a picture.
