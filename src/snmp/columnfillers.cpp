@@ -2,6 +2,8 @@
 
 #include "snmp/connection.h"
 #include "snmp/deviceoids.h"
+#include "snmp/nextreader.h"
+#include "snmp/requestset.h"
 #include "snmp/snmpwalk.h"
 
 #include <algorithm>
@@ -38,13 +40,25 @@ void FixedCountFillThread::fill(Snmp &snmp)
     for (int i = 0; i < c.ifCount; ++i)
         suffixes.push_back({uint32_t(c.ifIndexList[size_t(i)])});
     const Oid column(m_columnOid);
-    // A failed request ends the filling: the device has stopped answering.
-    getNextEach(snmp, c.mgmtTarget, startsBefore(column, suffixes), c.road, [&](size_t, const Vb &vb) {
+    RequestSet requests(snmp, c.mgmtTarget);
+    // A failed request ends the reading: the device has stopped answering.
+    NextReader reader(requests, c.road, DefaultRequestWindow, [&](size_t, const Vb &vb) {
         const int row = rowOfIfMibAnswer(c, column, vb.oid());
-        if (row >= 0)
+        if (row >= 0) {
             writeCell(row, cellText(vb));
+            cellWritten(requests, row);
+        }
         return true;
     });
+    for (const Oid &start : startsBefore(column, suffixes))
+        reader.push(start);
+    reader.close();
+    while (!(reader.done() && m_followUps == 0) && requests.runNext()) {
+    }
+}
+
+void FixedCountFillThread::cellWritten(RequestSet &, int)
+{
 }
 
 PortNameFillThread::PortNameFillThread(std::shared_ptr<Connection> connection)
@@ -79,34 +93,32 @@ SpeedFillThread::SpeedFillThread(std::shared_ptr<Connection> connection)
 {
 }
 
-void SpeedFillThread::fill(Snmp &snmp)
+void SpeedFillThread::cellWritten(RequestSet &requests, int row)
 {
-    FixedCountFillThread::fill(snmp);
     // ifSpeed saturates at 2^32-1; such rows get ifHighSpeed (Mb/s) instead.
     Connection &c = connection();
     static const QString saturated = QStringLiteral("4294967295");
-    const Oid highSpeed(DeviceOid::IfHighSpeed);
-    std::vector<int> rows;
-    std::vector<Oid> oids;
-    for (int row = 0; row < c.ifCount; ++row) {
-        if (c.ifTable[size_t(column())][size_t(row)] != saturated)
-            continue;
-        std::vector<uint32_t> ids = highSpeed.ids();
-        ids.push_back(uint32_t(c.ifIndexList[size_t(row)]));
-        rows.push_back(row);
-        oids.emplace_back(std::move(ids));
-    }
-    getEach(snmp, c.mgmtTarget, oids, DefaultRequestWindow, [&](size_t k, int status, const Vb &vb) {
-        if (status != SNMP_CLASS_SUCCESS)
-            return true;
+    if (c.ifTable[size_t(column())][size_t(row)] != saturated || !m_asked.insert(row).second)
+        return;
+    std::vector<uint32_t> ids = Oid(DeviceOid::IfHighSpeed).ids();
+    ids.push_back(uint32_t(c.ifIndexList[size_t(row)]));
+    Pdu pdu;
+    preparePdu(pdu, Oid(ids));
+    // The filler waits for this answer once its column is read: it goes
+    // before the column's requests.
+    ++m_followUps;
+    requests.send(SnmpRequestType::Get, pdu, SnmpPriority::Chained, [this, row](int status, Pdu &&response) {
+        --m_followUps;
+        Vb vb;
+        if (status != SNMP_CLASS_SUCCESS || !response.get_vb(vb, 0))
+            return;
         try {
             const long long value = toInt(vb.get_printable_value());
             if (value > 0)
-                writeCell(rows[k], QString::number(value * 1000000LL));
+                writeCell(row, QString::number(value * 1000000LL));
         } catch (const NumberFormatError &) {
             // Keep the saturated value rather than lose the row's speed.
         }
-        return true;
     });
 }
 

@@ -5,8 +5,10 @@
 
 #include <QString>
 
+#include <set>
 #include <string>
 
+class RequestSet;
 class Vb;
 
 // A filler that reads one IF-MIB column with one GETNEXT per interface
@@ -23,6 +25,12 @@ public:
 protected:
     void fill(Snmp &snmp) override;
     virtual QString cellText(const Vb &vb) const;
+    // Runs after a cell of the column is written; a filler that needs more
+    // for the row sends it on requests and counts it in followUps until
+    // its answer has been handled.
+    virtual void cellWritten(RequestSet &requests, int row);
+
+    int m_followUps = 0;
 
 private:
     Oid m_columnOid;
@@ -78,14 +86,17 @@ public:
 };
 
 // ifSpeed; for ports faster than its 32-bit range the speed comes from
-// ifHighSpeed (in Mb/s) and is shown in bits per second all the same.
+// ifHighSpeed (in Mb/s) and is shown in bits per second all the same. The
+// GET of ifHighSpeed goes out as soon as the saturated value is in.
 class SpeedFillThread final : public FixedCountFillThread
 {
     Q_OBJECT
 public:
     explicit SpeedFillThread(std::shared_ptr<Connection> connection);
 protected:
-    void fill(Snmp &snmp) override;
+    void cellWritten(RequestSet &requests, int row) override;
+private:
+    std::set<int> m_asked;
 };
 
 class DuplexModeFillThread final : public TwoPassFillThread

@@ -143,7 +143,8 @@ void ColumnWalk::speculate()
     const int64_t perRequest = bulk ? m_road.maxRepetitions() : 1;
     // Before any step has shown its span, the rows are taken as adjacent.
     const int64_t span = m_span.value_or(perRequest);
-    const int64_t byRows = std::max<int64_t>(1, int64_t(m_rows) / (RowsPerAhead * perRequest));
+    const int64_t rowsPerAhead = bulk ? BulkRowsPerAhead * perRequest : RowsPerAhead;
+    const int64_t byRows = std::max<int64_t>(1, int64_t(m_rows) / rowsPerAhead);
     const int64_t ahead = std::min<int64_t>({bulk ? MaxBulkAhead : MaxAhead, m_trust, byRows});
     for (int64_t j = 1; j <= ahead && int64_t(m_steps.size()) <= ahead; ++j) {
         const int64_t next = *last + j * span;
@@ -152,8 +153,10 @@ void ColumnWalk::speculate()
         std::vector<uint32_t> ids = m_start.ids();
         ids.push_back(uint32_t(next));
         Oid from(std::move(ids));
+        // A guess is a step of the chain too: it goes before requests
+        // whose starts were known in advance.
         if (!m_steps.count(from))
-            send(from, SnmpPriority::Pipelined);
+            send(from, SnmpPriority::Chained);
     }
 }
 

@@ -26,12 +26,15 @@ class Vb;
 // so that a dense column is read at the agent's pace instead of one round
 // trip per row. A prediction that misses costs its request and turns the
 // look-ahead off until the steps are regular again. The look-ahead is at
-// most one request per RowsPerAhead rows walked so far, so a dense column
-// costs at most about 1/RowsPerAhead more requests.
+// most one GETNEXT per RowsPerAhead rows walked so far (and MaxAhead), so a
+// dense column costs at most about 1/RowsPerAhead more requests. Every
+// request of the walk goes to the engine as a chained one: the walk's rows
+// are what the requests streamed behind it wait for.
 //
-// On the bulk road each step is a GETBULK; tooBig halves its size and an
-// error or silence falls back to GETNEXT for that step and, through the
-// road, for every later one.
+// On the bulk road each step is a GETBULK, with at most one read ahead per
+// BulkRowsPerAhead GETBULKs' worth of rows (and MaxBulkAhead); tooBig
+// halves its size and an error or silence falls back to GETNEXT for that
+// step and, through the road, for every later one.
 class ColumnWalk final
 {
 public:
@@ -40,6 +43,7 @@ public:
     static constexpr int MaxAhead = 12;
     static constexpr int MaxBulkAhead = 3;
     static constexpr int RowsPerAhead = 16;
+    static constexpr int BulkRowsPerAhead = 4;
 
     ColumnWalk(RequestSet &requests, const Oid &start, const WalkRoad &road, Row row,
                bool speculate = true);

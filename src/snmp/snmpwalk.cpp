@@ -163,39 +163,6 @@ int walkAndFollow(Snmp &snmp, const CTarget &target, const Oid &index, const std
     return SNMP_CLASS_SUCCESS;
 }
 
-void getEach(Snmp &snmp, const CTarget &target, const std::vector<Oid> &oids, size_t window,
-             const std::function<bool(size_t index, int status, const Vb &)> &answer)
-{
-    RequestSet requests(snmp, target);
-    window = std::max<size_t>(window, 1);
-    std::vector<std::optional<std::pair<int, Vb>>> outcomes(oids.size());
-    size_t sent = 0;
-    size_t delivered = 0;
-    bool stopped = false;
-    auto sendMore = [&] {
-        while (sent < oids.size() && sent - delivered < window) {
-            Pdu pdu;
-            preparePdu(pdu, oids[sent]);
-            const size_t index = sent++;
-            requests.send(SnmpRequestType::Get, pdu, SnmpPriority::Pipelined,
-                          [&outcomes, &oids, index](int status, Pdu &&response) {
-                              Vb vb(oids[index]);
-                              if (status == SNMP_CLASS_SUCCESS)
-                                  response.get_vb(vb, 0);
-                              outcomes[index] = std::make_pair(status, std::move(vb));
-                          });
-        }
-    };
-    sendMore();
-    while (!stopped && delivered < oids.size() && requests.runNext()) {
-        while (!stopped && delivered < oids.size() && outcomes[delivered]) {
-            const auto [status, vb] = std::move(*outcomes[delivered]);
-            stopped = !answer(delivered++, status, vb);
-        }
-        sendMore();
-    }
-}
-
 std::vector<Oid> startsBefore(const Oid &column, const std::vector<std::vector<uint32_t>> &suffixes)
 {
     std::vector<Oid> starts;

@@ -79,12 +79,6 @@ int walkAndFollow(Snmp &snmp, const CTarget &target, const Oid &index, const std
                   const std::function<bool(size_t column, size_t k, const Vb &)> &answer,
                   const std::function<void()> &walked = {});
 
-// Sends one GET of each oid, keeping up to window in flight, and calls
-// answer for each in order with its own status (on failure vb holds the
-// requested OID and no value). answer returns false to stop.
-void getEach(Snmp &snmp, const CTarget &target, const std::vector<Oid> &oids, size_t window,
-             const std::function<bool(size_t index, int status, const Vb &)> &answer);
-
 // The GETNEXT starts that visit, one by one, the entries after each of
 // suffixes in a column: the column itself, then column.suffix for all but
 // the last one.
