@@ -68,7 +68,9 @@ private Q_SLOTS:
         QFETCH(QString, osType);
         QFETCH(QString, version);
         QTemporaryDir dir;
-        const Run run = runTool({version, "-c", "wrong", "-c", "public", "--timeout", "30", "--dir", dir.path(),
+        // A time-out long enough that a loaded machine does not retry the
+        // SET (a retried SET may start a second upload into the folder).
+        const Run run = runTool({version, "-c", "wrong", "-c", "public", "--timeout", "300", "--dir", dir.path(),
                                  "--wait", "30", address});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.json.value("error").toString(), QString());
