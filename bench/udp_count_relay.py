@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """A UDP relay between SNMP managers and one agent that delays every
-datagram by a fixed time each way and counts
-what passes: requests by PDU type, GETBULK max-repetitions, and the
-bindings of the answers. The counts are written as JSON to --stats when the
+datagram by a fixed time each way and counts what passes: requests by PDU
+type, GETBULK max-repetitions, and the bindings of the answers. The counts are written as JSON to --stats when the
 relay ends (SIGTERM, SIGINT or --seconds); --timeline also writes one line
 per datagram (milliseconds since start, direction, PDU type, request id,
 first OID) for a closer look at a schedule."""
