@@ -120,25 +120,7 @@ void SnmpThread::classify(Snmp &snmp)
         c.snmpErr = status != SNMP_CLASS_SUCCESS ? status : int(SNMP_CLASS_ERROR);
         return;
     }
-    if (layers < 3) {
-        c.devClass = DeviceClass::Layer2Switch;
-        return;
-    }
-    getText(snmp, c.mgmtTarget, Oid(DeviceOid::Dot1dBaseBridgeAddress), &status);
-    if (status != SNMP_CLASS_SUCCESS) {
-        c.devClass = DeviceClass::Router;
-        return;
-    }
-    if (c.devVendor != QLatin1String("Cisco")) {
-        c.devClass = DeviceClass::Layer3Switch;
-        return;
-    }
-    bool member = false;
-    status = walkSubtree(snmp, c.mgmtTarget, Oid(DeviceOid::VmVlanType), [&member](const Vb &vb) {
-        member = !vb.get_printable_value().empty();
-        return !member;
-    });
-    c.devClass = member ? DeviceClass::Layer3Switch : DeviceClass::Router;
+    c.devClass = DeviceRules::readDeviceClass(snmp, c.mgmtTarget, layers, c.devVendor);
 }
 
 void SnmpThread::startFillers()

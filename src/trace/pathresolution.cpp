@@ -81,27 +81,12 @@ void PathResolution::probeHop(int k)
         resolveSwitchPorts(k);
 }
 
-// The class as the device probe decides it: a layer-2 switch below three
-// service layers, a router without a bridge (or a Cisco bridge without VLAN
-// members), otherwise a layer-3 switch. A sysServices value that is not a
-// number throws.
+// The class as the device probe decides it. A sysServices value that is not
+// a number throws.
 int PathResolution::deviceClass(Snmp &snmp)
 {
     const int layers = toInt(getText(snmp, m_run.mgmtTarget, Oid(DeviceOid::SysServices)));
-    if (layers < 3)
-        return DeviceClass::Layer2Switch;
-    int status = SNMP_CLASS_SUCCESS;
-    getText(snmp, m_run.mgmtTarget, Oid(DeviceOid::Dot1dBaseBridgeAddress), &status);
-    if (status != SNMP_CLASS_SUCCESS)
-        return DeviceClass::Router;
-    if (m_run.devVendor != QLatin1String("Cisco"))
-        return DeviceClass::Layer3Switch;
-    bool member = false;
-    walkSubtree(snmp, m_run.mgmtTarget, Oid(DeviceOid::VmVlanType), [&member](const Vb &vb) {
-        member = !vb.get_printable_value().empty();
-        return !member;
-    });
-    return member ? DeviceClass::Layer3Switch : DeviceClass::Router;
+    return DeviceRules::readDeviceClass(snmp, m_run.mgmtTarget, layers, m_run.devVendor);
 }
 
 void PathResolution::resolveRouterPorts(int k)

@@ -1,5 +1,6 @@
 // Value handling of the SNMP layer: OIDs, value text, number conversion
 // and address parsing. No device needed.
+#include "core/iftable.h"
 #include "snmp/devicerules.h"
 #include "snmp/oid.h"
 #include "snmp/snmpwalk.h"
@@ -171,6 +172,38 @@ private Q_SLOTS:
         const QString v = DeviceRules::vendorFromDescription(description);
         QCOMPARE(v, vendor);
         QCOMPARE(DeviceRules::osFamilyFromDescription(description, v), os);
+    }
+
+    // The class, and which readings the rule needed: a reading it does not
+    // need is a request the device should not get.
+    void deviceClassRule_data()
+    {
+        QTest::addColumn<int>("layers");
+        QTest::addColumn<bool>("bridgeAnswers");
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<bool>("member");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("two layers") << 2 << true << "Cisco" << true << int(DeviceClass::Layer2Switch) << "";
+        QTest::newRow("no bridge") << 72 << false << "Cisco" << true << int(DeviceClass::Router) << "b";
+        QTest::newRow("bridge, not Cisco") << 72 << true << "Huawei" << false << int(DeviceClass::Layer3Switch) << "b";
+        QTest::newRow("Cisco with a member") << 6 << true << "Cisco" << true << int(DeviceClass::Layer3Switch) << "bv";
+        QTest::newRow("Cisco without members") << 6 << true << "Cisco" << false << int(DeviceClass::Router) << "bv";
+    }
+    void deviceClassRule()
+    {
+        QFETCH(int, layers);
+        QFETCH(bool, bridgeAnswers);
+        QFETCH(QString, vendor);
+        QFETCH(bool, member);
+        QFETCH(int, expected);
+        QFETCH(QString, asked);
+        QString readings;
+        const int deviceClass = DeviceRules::deviceClass(
+            layers, [&] { readings += 'b'; return bridgeAnswers; }, vendor,
+            [&] { readings += 'v'; return member; });
+        QCOMPARE(deviceClass, expected);
+        QCOMPARE(readings, asked);
     }
 };
 
