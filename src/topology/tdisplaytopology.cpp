@@ -76,6 +76,8 @@ void TDisplayTopology::formShow()
         addObject(place.localLabel, -1, neighbours[k].localPort);
         addObject(place.remoteLabel, -1, neighbours[k].remotePort);
     }
+    // A star of many neighbours reaches beyond the canvas on every side.
+    m_myChart->showTopLeft();
 }
 
 // A double-click opens a terminal to the address the selected object shows.

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -209,6 +210,36 @@ private Q_SLOTS:
         }
         QCOMPARE(lines[0]->sourcePoint(), 6);
         QCOMPARE(lines[3]->sourcePoint(), 3);
+    }
+
+    // A star of sixteen neighbours reaches above and left of the canvas's
+    // corner in a window of the first size: every object can still be
+    // scrolled to, and the view starts at the top-left of the drawing.
+    void everyObjectOfALargeStarCanBeReached()
+    {
+        IfTableColumns table = emptyIfTable(16);
+        for (int r = 0; r < 16; ++r) {
+            table[IfColumn::PortName][size_t(r)] = QStringLiteral("Gi1/0/%1").arg(r + 1);
+            table[IfColumn::NeighbourId][size_t(r)] = QStringLiteral("nbr-%1").arg(r + 1);
+            table[IfColumn::NeighbourIp][size_t(r)] = QStringLiteral("127.0.1.%1").arg(r + 1);
+            table[IfColumn::NeighbourPort][size_t(r)] = QStringLiteral("Gi0/1");
+        }
+        session().ifTable = table;
+        session().ifCount = 16;
+        openIfTableForm(*m_main);
+        TDisplayTopology *form = openTopology();
+        QVERIFY(form);
+        DiagramView *view = form->myChart();
+        const QList<DiagramObject *> objects = view->diagram()->objects();
+        QCOMPARE(objects.size(), 1 + 16 * 3);
+        QRectF drawing;
+        for (const DiagramObject *object : objects)
+            drawing |= object->sceneBoundingRect();
+        QVERIFY2(drawing.top() < 0 && drawing.left() < 0, "the star no longer reaches beyond the corner");
+        QVERIFY(view->diagram()->sceneRect().contains(drawing));
+        const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect();
+        QVERIFY(visible.contains(drawing.topLeft()));
+        QTRY_VERIFY(view->verticalScrollBar()->isVisible() && view->horizontalScrollBar()->isVisible());
     }
 
     // Later changes of the table do not change a drawing already made; a

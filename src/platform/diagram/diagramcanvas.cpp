@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 DiagramScene::DiagramScene(QObject *parent) : QGraphicsScene(parent)
 {
@@ -99,14 +100,27 @@ int DiagramView::canvasHeight() const
 }
 
 // The canvas starts at (0, 0) in the top-left corner and reaches as far as
-// the visible area or the drawing, whichever is larger.
+// the visible area or the drawing, whichever is larger. Parts of the
+// drawing left of or above that corner (a large star, an object dragged
+// there) widen it that way too, so that every object can be scrolled to.
 void DiagramView::growSceneRect()
 {
     const QRectF items = m_scene->itemsBoundingRect();
     QRectF rect(0, 0, viewport()->width(), viewport()->height());
-    rect |= QRectF(0, 0, items.right() + 10, items.bottom() + 10);
+    if (!items.isNull()) {
+        const qreal left = items.left() < 0 ? items.left() - 10 : 0;
+        const qreal top = items.top() < 0 ? items.top() - 10 : 0;
+        rect |= QRectF(QPointF(left, top), QPointF(items.right() + 10, items.bottom() + 10));
+    }
     if (rect != m_scene->sceneRect())
         m_scene->setSceneRect(rect);
+}
+
+void DiagramView::showTopLeft()
+{
+    growSceneRect();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
 void DiagramView::resizeEvent(QResizeEvent *event)

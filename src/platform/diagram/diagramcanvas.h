@@ -148,6 +148,9 @@ public:
     // The size of the visible canvas in pixels.
     int canvasWidth() const;
     int canvasHeight() const;
+    // Scrolls to the top-left corner of the whole drawing, wherever its
+    // objects lie.
+    void showTopLeft();
 
 Q_SIGNALS:
     // The user double-clicked; the object under the mouse, if any, is
