@@ -6,7 +6,9 @@
 # seven snmpbulkwalks with 10 repetitions, all over SNMPv2c. Each run
 # measures all four on plain loopback and behind a relay that delays every
 # datagram by 1 ms each way and counts the requests; it prints each time,
-# its ratio to the seven snmpwalks of the same run and the request counts.
+# its ratio to the seven snmpwalks of the same run, the share of the time
+# the agent was computing (its processor time over the elapsed time) and
+# the request counts.
 # The last lines give min/median/max over the runs and the machine's load.
 # TNM_LAB_AGENT=light runs the agents in snmpsim's lightweight v1/v2c mode
 # without per-request logs (see tests/lab/lab.py), nearer the speed of a
@@ -40,6 +42,11 @@ if [ "${1:-}" = "--one-run" ]; then
     columns="1.3.6.1.2.1.31.1.1.1.1 1.3.6.1.2.1.2.2.1.8 1.3.6.1.2.1.31.1.1.1.18 1.3.6.1.2.1.2.2.1.5
 1.3.6.1.2.1.10.7.2.1.19 1.3.6.1.2.1.4.20.1.1 1.3.6.1.2.1.17.7.1.4.5.1.1"
     programs="seed bulk snmpwalk snmpbulkwalk"
+    # The agent's processor time (user and system, in clock ticks): a road
+    # that keeps the agent busy all along has reached what the agent can
+    # serve, whatever the client does.
+    agent_pid=$(cat "$TNM_LAB_RUN/big/pid")
+    agent_cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$agent_pid/stat"; }
     run_program() { # program target
         case $1 in
         seed) "$tool" -v2c -c public "$2" >"$work/seed-$target_name.json" ;;
@@ -61,10 +68,12 @@ if [ "${1:-}" = "--one-run" ]; then
                 done
                 target=$relay_addr
             fi
+            c0=$(agent_cpu_ticks)
             t0=$EPOCHREALTIME
             run_program "$program" "$target"
             t1=$EPOCHREALTIME
-            echo "$target_name $program $t0 $t1" >>"$work/times"
+            c1=$(agent_cpu_ticks)
+            echo "$target_name $program $t0 $t1 $((c1 - c0))" >>"$work/times"
             if [ -n "$relay_pid" ]; then
                 kill "$relay_pid"
                 wait "$relay_pid" || true
@@ -72,13 +81,14 @@ if [ "${1:-}" = "--one-run" ]; then
             fi
         done
     done
-    python3 - "$work" "$result" "$(uptime)" <<'PY'
+    python3 - "$work" "$result" "$(uptime)" "$(getconf CLK_TCK)" <<'PY'
 import json, os, sys
-work, result, load = sys.argv[1:4]
+work, result, load, ticks = sys.argv[1:5]
 out = {"uptime": load.strip(), "agent": os.environ.get("TNM_LAB_AGENT") or "default"}
 for line in open(os.path.join(work, "times")):
-    target, program, t0, t1 = line.split()
+    target, program, t0, t1, busy = line.split()
     entry = out.setdefault(target, {}).setdefault(program, {"seconds": float(t1) - float(t0)})
+    entry["agentBusy"] = int(busy) / float(ticks) / entry["seconds"]
     counts = os.path.join(work, "counts-%s.json" % program)
     if target == "relay" and os.path.exists(counts):
         # The relay's counts stand for the program's requests, less the one
@@ -119,8 +129,9 @@ for target, label in (("loopback", "loopback"), ("relay", "1 ms each way")):
                           ("snmpwalk", "7 snmpwalks"), ("snmpbulkwalk", "7 snmpbulkwalks -Cr10")):
         e = t[program]
         requests = e.get("requests", e.get("tnmRequests"))
-        print("  %-14s %-22s %7.2f s  ratio %.3f  requests %s%s" % (
-            label, name, e["seconds"], e["seconds"] / walks, requests if requests is not None else "-",
+        print("  %-14s %-22s %7.2f s  ratio %.3f  agent busy %3.0f%%  requests %s%s" % (
+            label, name, e["seconds"], e["seconds"] / walks, 100 * e["agentBusy"],
+            requests if requests is not None else "-",
             "  (%d rows)" % e["rows"] if "rows" in e else ""))
     print("  %-14s seed and bulk tables %s" % (label, "equal" if t["tablesEqual"] else "DIFFER"))
 PY
@@ -138,8 +149,10 @@ for target, label in (("loopback", "loopback"), ("relay", "1 ms each way")):
         ratios = [r[target][program]["seconds"] / r[target]["snmpwalk"]["seconds"] for r in rs]
         counts = [r[target][program].get("requests", r[target][program].get("tnmRequests")) for r in rs]
         counts = [c for c in counts if c is not None]
-        print("  %-14s %-13s seconds %s   ratio %s   requests %s" % (
-            label, program, mmm(secs), mmm(ratios), "%d..%d" % (min(counts), max(counts)) if counts else "-"))
+        busy = [r[target][program]["agentBusy"] for r in rs]
+        print("  %-14s %-13s seconds %s   ratio %s   agent busy %s   requests %s" % (
+            label, program, mmm(secs), mmm(ratios), mmm(busy),
+            "%d..%d" % (min(counts), max(counts)) if counts else "-"))
 for i, r in enumerate(rs, 1):
     print("  load during run %d: %s" % (i, r["uptime"]))
 PY
