@@ -15,7 +15,9 @@
 namespace {
 
 // A walk that also tells whether its first request failed, which some
-// steps treat as the neighbour not having the table at all.
+// steps treat as the neighbour not having the table at all. Columns indexed
+// by one number are read ahead: a search through a big switch's ifName
+// column goes at the agent's pace instead of one round trip per port.
 struct Walked
 {
     int status = SNMP_CLASS_SUCCESS;
@@ -26,7 +28,7 @@ struct Walked
 Walked walk(Snmp &snmp, const CTarget &target, const char *column, const std::function<bool(const Vb &)> &row)
 {
     Walked walked;
-    walked.status = walkSubtree(snmp, target, Oid(column), [&](const Vb &vb) {
+    walked.status = walkColumn(snmp, target, Oid(column), WalkRoad(), [&](const Vb &vb) {
         ++walked.rows;
         return row(vb);
     });

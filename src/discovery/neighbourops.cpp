@@ -75,7 +75,7 @@ QString ifIndexOfBridgePort(Snmp &snmp, const CTarget &target, const QString &br
     QString ifIndex;
     if (bridgePort.isEmpty())
         return ifIndex;
-    walkSubtree(snmp, target, Oid(DeviceOid::Dot1dBasePortIfIndex), [&](const Vb &vb) {
+    walkColumn(snmp, target, Oid(DeviceOid::Dot1dBasePortIfIndex), WalkRoad(), [&](const Vb &vb) {
         if (QString::number(vb.oid().last()) != bridgePort)
             return true;
         ifIndex = QString::fromStdString(vb.get_printable_value());

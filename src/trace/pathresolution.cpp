@@ -132,7 +132,7 @@ QString PathResolution::ifNameOfIfIndex(const QString &ifIndex)
         return {};
     }
     QString name;
-    walkSubtree(snmp, m_run.mgmtTarget, Oid(DeviceOid::IfName), [&](const Vb &vb) {
+    walkColumn(snmp, m_run.mgmtTarget, Oid(DeviceOid::IfName), WalkRoad(), [&](const Vb &vb) {
         if (QString::number(vb.oid().last()) != ifIndex)
             return true;
         name = QString::fromStdString(vb.get_printable_value());

@@ -143,7 +143,7 @@ int PathResolution::vlanOfIfIndex(const QString &ifIndex)
     }
     bool answered = false;
     QString vlan;
-    status = walkSubtree(snmp, m_run.mgmtTarget, Oid(DeviceOid::IfName), [&](const Vb &vb) {
+    status = walkColumn(snmp, m_run.mgmtTarget, Oid(DeviceOid::IfName), WalkRoad(), [&](const Vb &vb) {
         answered = true;
         if (QString::number(vb.oid().last()) != ifIndex)
             return true;
