@@ -69,13 +69,18 @@ public:
 
     // Sends one DATA block to the transfer port and returns the answer.
     // Answers still queued from before (ACKs the receiver repeated while
-    // this peer paused) are dropped first.
+    // this peer paused) are dropped first, and so are repeats of the
+    // previous block's ACK that cross this block on the way: the receiver's
+    // resend timer may fire just as the block leaves.
     std::optional<Reply> data(quint16 transferPort, uint16_t block, const QByteArray &payload)
     {
         while (m_socket.hasPendingDatagrams())
             m_socket.receiveDatagram();
         sendTo(transferPort, Tftp::makeData(block, std::string_view(payload.constData(), size_t(payload.size()))));
-        return receive();
+        std::optional<Reply> reply = receive();
+        for (int repeats = 0; repeats < 5 && isAck(reply, uint16_t(block - 1)); ++repeats)
+            reply = receive();
+        return reply;
     }
 
     static bool isAck(const std::optional<Reply> &reply, uint16_t block)
