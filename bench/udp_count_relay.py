@@ -4,7 +4,7 @@ datagram by a fixed time each way and counts what passes: requests by PDU
 type, GETBULK max-repetitions, and the bindings of the answers. The counts are written as JSON to --stats when the
 relay ends (SIGTERM, SIGINT or --seconds); --timeline also writes one line
 per datagram (milliseconds since start, direction, PDU type, request id,
-first OID) for a closer look at a schedule."""
+first OID, bindings) for a closer look at a schedule."""
 import argparse
 import asyncio
 import json
@@ -80,8 +80,8 @@ class Stats:
             self.answers += 1
             self.bindings += count
         if self.timeline:
-            self.timeline.write("%.3f %s %s %s %s\n" % ((time.monotonic() - self.start) * 1000,
-                                                         direction, name, rid, first))
+            self.timeline.write("%.3f %s %s %s %s %d\n" % ((time.monotonic() - self.start) * 1000,
+                                                            direction, name, rid, first, count))
 
     def summary(self):
         return {"requests": sum(self.requests.values()), "byType": self.requests,
