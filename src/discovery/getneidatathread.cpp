@@ -6,6 +6,7 @@
 #include "discovery/neighbourstate.h"
 #include "snmp/connection.h"
 #include "snmp/deviceoids.h"
+#include "snmp/devicerules.h"
 #include "snmp/snmpwalk.h"
 
 #include <QCoreApplication>
@@ -103,7 +104,8 @@ void GetNeiDataThread::run()
         if (status != SNMP_CLASS_SUCCESS)
             return;
         QString vendor;
-        const int kind = toInt(services) < 3 ? Layer2Switch : classify(snmp, target, vendor);
+        const int layers = toInt(services);
+        const int kind = layers < 3 ? Layer2Switch : classify(snmp, target, layers, vendor);
         if (kind == Router)
             routerPort(snmp, target);
         else
@@ -131,23 +133,13 @@ bool GetNeiDataThread::trialCommunities(Snmp &snmp, CTarget &target, QString &na
     return false;
 }
 
-// Layer-3 switch or router, as the probe tells the managed device's class,
-// except that a description naming both vendors counts as Huawei.
-int GetNeiDataThread::classify(Snmp &snmp, const CTarget &target, QString &vendor)
+// Layer-3 switch or router (layers is three or more), as the probe tells
+// the managed device's class, except that a description naming both
+// vendors counts as Huawei.
+int GetNeiDataThread::classify(Snmp &snmp, const CTarget &target, int layers, QString &vendor)
 {
     vendor = NeighbourRules::neighbourVendor(QString::fromStdString(getText(snmp, target, Oid(DeviceOid::SysDescr))));
-    int status = SNMP_CLASS_SUCCESS;
-    getText(snmp, target, Oid(DeviceOid::Dot1dBaseBridgeAddress), &status);
-    if (status != SNMP_CLASS_SUCCESS)
-        return Router;
-    if (vendor != QLatin1String("Cisco"))
-        return Layer3Switch;
-    bool member = false;
-    walk(snmp, target, DeviceOid::VmVlanType, [&member](const Vb &vb) {
-        member = !vb.get_printable_value().empty();
-        return !member;
-    });
-    return member ? Layer3Switch : Router;
+    return DeviceRules::readDeviceClass(snmp, target, layers, vendor);
 }
 
 // A router faces the managed device with the interface that holds the

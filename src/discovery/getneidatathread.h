@@ -35,7 +35,7 @@ protected:
 private:
     GetNeiDataThread(std::shared_ptr<Connection> connection, int row, const QString &address);
     bool trialCommunities(Snmp &snmp, CTarget &target, QString &name);
-    int classify(Snmp &snmp, const CTarget &target, QString &vendor);
+    int classify(Snmp &snmp, const CTarget &target, int layers, QString &vendor);
     void routerPort(Snmp &snmp, const CTarget &target);
     void switchPort(Snmp &snmp, CTarget &target, const QString &vendor);
     void write(int column, const QString &text);

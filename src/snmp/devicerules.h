@@ -8,7 +8,8 @@ class CTarget;
 class Snmp;
 
 // How a device is named and classified from what its agent reports. The
-// probe and the path trace both decide with these rules.
+// probe, the path trace and the neighbour-data worker decide with these
+// rules.
 namespace DeviceRules {
 
 // "Cisco", "Huawei" or empty: case-sensitive substring tests of sysDescr,

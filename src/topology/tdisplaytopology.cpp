@@ -76,7 +76,7 @@ void TDisplayTopology::formShow()
         addObject(place.localLabel, -1, neighbours[k].localPort);
         addObject(place.remoteLabel, -1, neighbours[k].remotePort);
     }
-    // A star of many neighbours reaches beyond the canvas on every side.
+    // A star of many neighbours reaches above and left of the canvas.
     m_myChart->showTopLeft();
 }
 
